@@ -1,0 +1,190 @@
+#include "Builder.h"
+
+#include "Data.h"
+#include "Error.h"
+#include "Numbers.h"
+#include "SqlText.h"
+
+namespace {
+
+bool isCharacterType(const QString& kt)
+{
+    return kt == u"varchar" || kt == u"nchar";
+}
+
+}
+
+QString& ValueSlots::operator[](int slot)
+{
+    if (slot < 1 || slot > int(slots_.size()))
+        throw MavoError(QStringLiteral("値スロット %1 は範囲外です(表の列は50までです)").arg(slot));
+    return slots_[slot - 1];
+}
+
+void ValueSlots::clear()
+{
+    slots_.fill(QString());
+}
+
+Builder::Builder(Tdm& dm, Inform inform) : dm_(dm), inform_(std::move(inform)) {}
+
+void Builder::ucSql(int kind)
+{
+    switch (kind) {
+    case 1: return buildSelect();
+    case 2: return buildInsert();
+    case 3: return buildUpdate();
+    case 6: return buildCreate();
+    case 7: formatSlot9(); return;
+    default: return;
+    }
+}
+
+bool Builder::ucNul(QString& value, int mode, int length)
+{
+    if (mode != 1 && mode != 2)
+        return true;
+    if (value.isEmpty()) {
+        value = QStringLiteral("NULL");
+        return true;
+    }
+    if (mode == 1)
+        return Numbers::isDecimal(value);
+    value = sqlQuoted(value.left(qMax(0, length)));
+    return true;
+}
+
+bool Builder::uqTst(int kind)
+{
+    Cursor& qw = dm_.qw;
+    qw.close();
+    qw.setSql(QStringLiteral(" select * from AAATBN ") + QStringLiteral(" where TNAM = ") + sqlQuoted(stnm)
+              + u' ');
+    qw.open();
+    if (qw.recordCount() == 0) {
+        qw.close();
+        inform_(stnm + QStringLiteral(" ﾃｰﾌﾞﾙ名が見つかりません"));
+        return false;
+    }
+    const QString id = qw.field(QStringLiteral("TBID")).asString();
+    qw.close();
+    if (!Numbers::isDecimal(id))
+        throw MavoError(QStringLiteral("%1 の表ID '%2' は整数ではありません").arg(stnm, id));
+    stid = id;
+    if (kind != 1)
+        return true;
+    dm_.qst.close();
+    dm_.qst.setSql(QStringLiteral(" select * from AAATST ") + QStringLiteral(" where TBID = ") + stid
+                   + QStringLiteral(" order by CNT "));
+    dm_.qst.open();
+    return true;
+}
+
+QString Builder::structure(const char* column) const
+{
+    return dm_.qst.field(QString::fromLatin1(column)).asString();
+}
+
+void Builder::buildSelect()
+{
+    sqw.clear();
+    if (!uqTst(1))
+        return;
+    QString text = QStringLiteral(" select ");
+    for (dm_.qst.first(); !dm_.qst.eof(); dm_.qst.next())
+        text += (dm_.qst.recNo() == 0 ? QString() : QStringLiteral(", ")) + structure("CNAM");
+    sqw = text + QStringLiteral(" from ") + stnm + swh;
+}
+
+void Builder::buildInsert()
+{
+    sqw.clear();
+    if (!uqTst(1))
+        return;
+    QString text = QStringLiteral(" insert into ") + stnm + QStringLiteral(" ( ");
+    bool accepted = true;
+    for (dm_.qst.first(); !dm_.qst.eof(); dm_.qst.next()) {
+        const int n = dm_.qst.recNo() + 1;
+        sa[9] = sa[10 + n];
+        accepted = formatSlot9() && accepted;
+        if (n == 1) {
+            sa[1] = sa[9];
+            text += structure("CNAM");
+        } else {
+            sa[10 + n] = sa[9];
+            text += QStringLiteral(", ") + structure("CNAM");
+            sa[1] += QStringLiteral(", ") + sa[10 + n];
+        }
+    }
+    if (accepted)
+        sqw = text + QStringLiteral(" ) values ( ") + sa[1] + QStringLiteral(" ) ");
+}
+
+void Builder::buildUpdate()
+{
+    sqw.clear();
+    if (!uqTst(1))
+        return;
+    QString text = QStringLiteral(" update ") + stnm + QStringLiteral(" set ");
+    bool accepted = true;
+    for (dm_.qst.first(); !dm_.qst.eof(); dm_.qst.next()) {
+        const int n = dm_.qst.recNo() + 1;
+        sa[9] = sa[10 + n];
+        accepted = formatSlot9() && accepted;
+        sa[10 + n] = sa[9];
+        text += (n == 1 ? QString() : QStringLiteral(", ")) + structure("CNAM") + QStringLiteral(" = ")
+                + sa[10 + n];
+    }
+    if (accepted)
+        sqw = text + swh;
+}
+
+void Builder::buildCreate()
+{
+    sqw.clear();
+    if (!uqTst(1))
+        return;
+    QString text = QStringLiteral(" create table if not exists ") + stnm + u'(';
+    for (dm_.qst.first(); !dm_.qst.eof(); dm_.qst.next()) {
+        if (dm_.qst.recNo() > 0)
+            text += QStringLiteral(", ");
+        sa[3] = structure("CNAM") + u' ';
+        const QString kt = structure("KT");
+        sa[4] = isCharacterType(kt) ? QStringLiteral("nchar ") : kt;
+        sa[5] = structure("LN");
+        text += u' ' + sa[3] + sa[4];
+        if (!sa[5].isEmpty())
+            text += u'(' + sa[5] + QStringLiteral(") ");
+    }
+    sqw = text + QStringLiteral(") ");
+}
+
+bool Builder::formatSlot9()
+{
+    sa[7] = structure("KT");
+    if (isCharacterType(sa[7]))
+        return ucNul(sa[9], 2, dm_.qst.field(QStringLiteral("LN")).asInteger());
+    return ucNul(sa[9], 1, 0);
+}
+
+bool Builder::uexSql()
+{
+    lastError_.clear();
+    if (sqw.isEmpty()) {
+        lastError_ = QStringLiteral("実行するSQL文がありません");
+        return false;
+    }
+    try {
+        dm_.csq.exec(sqw);
+        dm_.csq.commit();
+        return true;
+    } catch (const MavoError& e) {
+        lastError_ = e.message();
+        try {
+            dm_.csq.rollback();
+        } catch (const MavoError&) {
+            // The statement already failed as a whole; nothing is left to undo.
+        }
+        return false;
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include <QString>
+
+class Tdm;
+
+// Sixty value slots numbered 1 to 60; column n of the current table is in
+// slot 10 + n. A slot number outside that range stops the build.
+class ValueSlots {
+public:
+    QString& operator[](int slot);
+    void clear();
+
+private:
+    std::array<QString, 60> slots_;
+};
+
+// Turns the catalogue's structure rows of one table and the value slots into
+// statement text, and executes statements. Callers drive it through its
+// fields: set stnm (and swh, and the slots from 11 on), call ucSql, then run
+// sqw with uexSql or open it on a cursor.
+class Builder {
+public:
+    using Inform = std::function<void(const QString&)>;
+
+    Builder(Tdm& dm, Inform inform);
+
+    ValueSlots sa;
+    QString sqw;   // the statement text
+    QString stnm;  // the current table
+    QString swh;   // a tail for kinds 1 and 3: where and order by
+    QString stid;  // table id of the last successful catalogue lookup
+    QString stdb;  // database selector
+
+    // 1 select, 2 insert, 3 update, 6 create table, 7 format slot 9.
+    void ucSql(int kind);
+    // Mode 1 numeric, mode 2 character cut to length; false when a numeric
+    // value is rejected (the value is then left as it was).
+    bool ucNul(QString& value, int mode, int length);
+    // 2 finds the table id of stnm; 1 also loads its structure rows into qst.
+    // False when the catalogue has no such table.
+    bool uqTst(int kind);
+    // Executes sqw and commits; false, with the database unchanged, when sqw
+    // is empty or the engine refuses it. The reason stays in lastError().
+    bool uexSql();
+    const QString& lastError() const { return lastError_; }
+
+private:
+    void buildSelect();
+    void buildInsert();
+    void buildUpdate();
+    void buildCreate();
+    bool formatSlot9();
+    QString structure(const char* column) const;
+
+    Tdm& dm_;
+    Inform inform_;
+    QString lastError_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Cursor.h"
+#include "Sqlite.h"
+
+// The data module: the connection and every named cursor. Nothing is open
+// until the start-up routine connects; each cursor is reused by closing it,
+// setting its SQL text and opening it again.
+class Tdm {
+public:
+    Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
+
+    Connection csq;
+    Cursor qkm;  // ledger rows of one account
+    Cursor qkl;  // account list, shared by three pages
+    Cursor qkg;  // a second view of the account list
+    Cursor qgg;  // cash book rows
+    Cursor qzs;  // balance summary rows
+    Cursor qst;  // structure rows of the current table
+    Cursor qw;   // scratch for single queries
+};

@@ -1,0 +1,37 @@
+#include "Numbers.h"
+
+#include <limits>
+
+#include "Error.h"
+
+namespace Numbers {
+
+bool isDecimal(const QString& text)
+{
+    const int start = text.startsWith(u'-') ? 1 : 0;
+    if (text.size() == start)
+        return false;
+    for (int i = start; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
+int toInt(const QString& text)
+{
+    bool ok = false;
+    const qlonglong value = isDecimal(text) ? text.toLongLong(&ok) : 0;
+    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw MavoError::notInteger(text);
+    return static_cast<int>(value);
+}
+
+int checked(std::int64_t value)
+{
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw MavoError::overflow();
+    return static_cast<int>(value);
+}
+
+}

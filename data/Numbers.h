@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+// Whole yen are 32-bit signed integers throughout the program.
+namespace Numbers {
+
+// An optional leading minus sign followed by one or more ASCII digits.
+bool isDecimal(const QString& text);
+
+// Strict text to integer conversion: decimal text within 32 bits, or a
+// MavoError "'%s' は整数ではありません".
+int toInt(const QString& text);
+
+// A 64-bit value narrowed to 32 bits, or MavoError "整数のオーバーフロー".
+int checked(std::int64_t value);
+
+}

@@ -1,0 +1,83 @@
+#include "Schema.h"
+
+#include <QDir>
+
+#include "Builder.h"
+#include "Data.h"
+#include "SqlText.h"
+
+Schema::Schema(Tdm& dm, Builder& builder, Hook afterLedgerSeed)
+    : dm_(dm), b_(builder), afterLedgerSeed_(std::move(afterLedgerSeed))
+{
+}
+
+void Schema::uqCdb()
+{
+    dm_.csq.close();
+    b_.stdb = QDir::currentPath() + QStringLiteral("/SQDB.DB");
+    dm_.csq.open(b_.stdb);
+    b_.stdb = QStringLiteral("csq");
+    uqCtbl(1);
+}
+
+void Schema::uqCtbl(int kind)
+{
+    switch (kind) {
+    case 1: return ensureAll();
+    case 2: b_.uexSql(); return;
+    case 3: return ensureTable();
+    case 5:
+        seed("AKZDTY", {"1", "1", "2022/10/01", "3", "", "10", "10", "繰越"});
+        if (afterLedgerSeed_)
+            afterLedgerSeed_();
+        return;
+    case 6: return seed("AKZLST", {"1", "1", "普通", "ゆうちょ(例)", "058", "1234567", ""});
+    case 7: return seed("AKZGIO", {"1", "2022/10/07", "", "10", "10", "繰越"});
+    default: return;
+    }
+}
+
+void Schema::ensureAll()
+{
+    b_.stdb = QStringLiteral("csq");
+    for (const char* table : {"AKZDTY", "AKZLST", "AKZGIO", "LKSZ"}) {
+        b_.stnm = QString::fromLatin1(table);
+        uqCtbl(3);
+    }
+}
+
+void Schema::ensureTable()
+{
+    Cursor& qw = dm_.qw;
+    b_.sqw = QStringLiteral("select COUNT(*) as CNT from sqlite_master  where type = 'table' and name = ")
+             + sqlQuoted(b_.stnm) + u' ';
+    qw.close();
+    qw.setSql(b_.sqw);
+    qw.open();
+    if (qw.field(QStringLiteral("CNT")).asInteger() <= 0) {
+        b_.ucSql(6);
+        uqCtbl(2);
+    }
+    qw.close();
+    qw.setSql(QStringLiteral(" select * from ") + b_.stnm);
+    qw.open();
+    if (qw.recordCount() == 0) {
+        if (b_.stnm == u"AKZDTY")
+            uqCtbl(5);
+        else if (b_.stnm == u"AKZLST")
+            uqCtbl(6);
+        else if (b_.stnm == u"AKZGIO")
+            uqCtbl(7);
+    }
+    qw.close();
+}
+
+void Schema::seed(const char* table, const std::initializer_list<const char*>& values)
+{
+    int slot = 11;
+    for (const char* value : values)
+        b_.sa[slot++] = QString::fromUtf8(value);
+    b_.stnm = QString::fromLatin1(table);
+    b_.ucSql(2);
+    uqCtbl(2);
+}

@@ -1,0 +1,153 @@
+#include "Sqlite.h"
+
+#include <sqlite3.h>
+
+#include "Error.h"
+
+namespace {
+
+MavoError engineError(sqlite3* db)
+{
+    return MavoError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// True when the text holds nothing but blanks, semicolons and comments.
+bool holdsNoStatement(sqlite3* db, const char* text, const char* end)
+{
+    while (text < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, text, int(end - text), &next, &tail);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next != nullptr)
+            return false;
+        if (tail == text)
+            break;
+        text = tail;
+    }
+    return true;
+}
+
+}
+
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
+{
+    if (db == nullptr)
+        throw MavoError(QStringLiteral("データベースに接続していません"));
+    const QByteArray utf8 = sql.toUtf8();
+    const char* end = utf8.constData() + utf8.size();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, &tail) != SQLITE_OK)
+        throw engineError(db);
+    if (stmt_ == nullptr)
+        throw MavoError(QStringLiteral("SQL文が空です"));
+    if (!holdsNoStatement(db, tail, end)) {
+        sqlite3_finalize(stmt_);
+        throw MavoError(QStringLiteral("一度に実行できるSQL文は一つだけです"));
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw engineError(db_);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+}
+
+Value Statement::column(int column) const
+{
+    Value v;
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return v;
+    case SQLITE_INTEGER:
+        v.kind = Value::Kind::Integer;
+        v.integer = sqlite3_column_int64(stmt_, column);
+        v.text = QString::number(v.integer);
+        return v;
+    default:
+        v.kind = Value::Kind::Text;
+        v.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                   sqlite3_column_bytes(stmt_, column));
+        return v;
+    }
+}
+
+void Connection::Closer::operator()(sqlite3* db) const
+{
+    sqlite3_close_v2(db);
+}
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+
+void Connection::open(const QString& path)
+{
+    close();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<sqlite3, Closer> db(raw);
+    if (rc != SQLITE_OK) {
+        if (!raw)
+            throw MavoError(QStringLiteral("データベース '%1' を開けません").arg(path));
+        throw engineError(raw);
+    }
+    db_ = std::move(db);
+    try {
+        for (const char* pragma : {"pragma cache_size = 10000", "pragma locking_mode = exclusive",
+                                   "pragma synchronous = off", "pragma journal_mode = delete",
+                                   "pragma foreign_keys = on"})
+            exec(QString::fromLatin1(pragma));
+    } catch (const MavoError&) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    db_.reset();
+}
+
+void Connection::exec(const QString& sql)
+{
+    Statement statement(db_.get(), sql);
+    while (statement.step()) {
+    }
+}
+
+void Connection::commit()
+{
+    if (db_ && !sqlite3_get_autocommit(db_.get()))
+        exec(QStringLiteral("commit"));
+}
+
+void Connection::rollback()
+{
+    if (db_ && !sqlite3_get_autocommit(db_.get()))
+        exec(QStringLiteral("rollback"));
+}
+
+sqlite3* Connection::handle() const
+{
+    return db_.get();
+}
