@@ -39,7 +39,7 @@ insert into AAATST (CNT, BID, TBID, CID, CNAM, KT, LN, DPW) values
   (5, 1, 1, 5, 'HG',  'Integer', NULL, 10),
   (6, 1, 1, 6, 'UG',  'Integer', NULL, 10),
   (7, 1, 1, 7, 'ZG',  'Integer', NULL, 11),
-  (8, 1, 1, 8, 'TYO', 'nchar',   60,   30),
+  (8, 1, 1, 8, 'TYO', 'nchar',   60,   20),
 
   (1, 1, 2, 1, 'KID',  'Integer', NULL,  4),
   (2, 1, 2, 2, 'SD',   'Integer', NULL,  4),
@@ -47,19 +47,19 @@ insert into AAATST (CNT, BID, TBID, CID, CNAM, KT, LN, DPW) values
   (4, 1, 2, 4, 'KNAM', 'nchar',   40,   20),
   (5, 1, 2, 5, 'TNO',  'nchar',   10,    8),
   (6, 1, 2, 6, 'KZNO', 'nchar',   20,   10),
-  (7, 1, 2, 7, 'BKO',  'nchar',   60,   30),
+  (7, 1, 2, 7, 'BKO',  'nchar',   60,   20),
 
   (1, 1, 3, 1, 'CNT', 'Integer', NULL,  6),
   (2, 1, 3, 2, 'DT',  'nchar',   10,   10),
   (3, 1, 3, 3, 'SG',  'Integer', NULL, 10),
   (4, 1, 3, 4, 'NG',  'Integer', NULL, 10),
   (5, 1, 3, 5, 'ZG',  'Integer', NULL, 11),
-  (6, 1, 3, 6, 'TYO', 'nchar',   60,   30),
+  (6, 1, 3, 6, 'TYO', 'nchar',   60,   20),
 
   (1, 1, 4, 1, 'SD',   'Integer', NULL,  4),
   (2, 1, 4, 2, 'KID',  'Integer', NULL,  4),
   (3, 1, 4, 3, 'KNAM', 'nchar',   40,   20),
   (4, 1, 4, 4, 'TDT',  'nchar',   10,   10),
   (5, 1, 4, 5, 'ZG',   'Integer', NULL, 11),
-  (6, 1, 4, 6, 'TYO',  'nchar',   60,   30),
+  (6, 1, 4, 6, 'TYO',  'nchar',   60,   20),
   (7, 1, 4, 7, 'SDT',  'nchar',   10,   10);

@@ -41,6 +41,7 @@ void Cursor::open()
             row.push_back(statement.column(c));
         rows.push_back(std::move(row));
     }
+    emit aboutToReload();
     names_ = names;
     widths_.assign(names_.size(), defaultDisplayWidth);
     rows_ = std::move(rows);
@@ -55,6 +56,7 @@ void Cursor::close()
 {
     if (!open_)
         return;
+    emit aboutToReload();
     open_ = false;
     names_.clear();
     widths_.clear();

@@ -64,6 +64,7 @@ public:
     void setDisplayWidth(int index, int width);
 
 signals:
+    void aboutToReload();
     void reloaded();
     void currentChanged(int row);
     void widthsChanged();

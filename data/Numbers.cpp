@@ -18,13 +18,18 @@ bool isDecimal(const QString& text)
     return true;
 }
 
-int toInt(const QString& text)
+bool isInt(const QString& text)
 {
     bool ok = false;
     const qlonglong value = isDecimal(text) ? text.toLongLong(&ok) : 0;
-    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+    return ok && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+int toInt(const QString& text)
+{
+    if (!isInt(text))
         throw MavoError::notInteger(text);
-    return static_cast<int>(value);
+    return text.toInt();
 }
 
 int checked(std::int64_t value)

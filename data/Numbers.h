@@ -10,6 +10,9 @@ namespace Numbers {
 // An optional leading minus sign followed by one or more ASCII digits.
 bool isDecimal(const QString& text);
 
+// Decimal text whose value fits in 32 bits.
+bool isInt(const QString& text);
+
 // Strict text to integer conversion: decimal text within 32 bits, or a
 // MavoError "'%s' は整数ではありません".
 int toInt(const QString& text);

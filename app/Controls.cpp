@@ -1,0 +1,60 @@
+#include "Controls.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace Controls {
+
+QFrame* panel(QWidget* page, const QString& name, int height)
+{
+    auto* frame = new QFrame(page);
+    frame->setObjectName(name);
+    frame->setFixedHeight(height);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setFocusPolicy(Qt::NoFocus);
+    return frame;
+}
+
+QLabel* label(QWidget* panel, const QString& name, const QString& caption, int left, int top, int pixelSize)
+{
+    auto* label = new QLabel(caption, panel);
+    label->setObjectName(name);
+    if (pixelSize > 0) {
+        QFont font = label->font();
+        font.setPixelSize(pixelSize);
+        label->setFont(font);
+    }
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* edit(QWidget* panel, const QString& name, int left, int top, int width, Align align,
+                InputMethod inputMethod)
+{
+    auto* edit = new QLineEdit(name, panel);
+    edit->setObjectName(name);
+    edit->setGeometry(left, top, width, 31);
+    edit->setAlignment(Qt::AlignVCenter | (align == Align::Right ? Qt::AlignRight : Qt::AlignLeft));
+    if (inputMethod == InputMethod::Off) {
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        edit->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
+    }
+    return edit;
+}
+
+QPushButton* button(QWidget* panel, const QString& name, const QString& caption, int left, int top, int width,
+                    int height)
+{
+    auto* button = new QPushButton(caption, panel);
+    button->setObjectName(name);
+    button->setGeometry(left, top, width, height);
+    // A focused button is pressed by Enter as well as by Space.
+    button->setAutoDefault(true);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+}

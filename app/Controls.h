@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Builders for the designed controls: each gets its designed name as its
+// objectName and its place in pixels within its panel.
+namespace Controls {
+
+enum class Align { Left, Right };
+// Off: direct half-width input. Katakana: the input method stays on.
+// Unchanged: the program leaves the input method alone.
+enum class InputMethod { Unchanged, Off, Katakana };
+
+QFrame* panel(QWidget* page, const QString& name, int height);
+QLabel* label(QWidget* panel, const QString& name, const QString& caption, int left, int top,
+              int pixelSize = 0);
+QLineEdit* edit(QWidget* panel, const QString& name, int left, int top, int width,
+                Align align, InputMethod inputMethod);
+QPushButton* button(QWidget* panel, const QString& name, const QString& caption, int left, int top,
+                    int width, int height);
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every box the program shows goes through here, so that a test can read what
+// was shown and give the answer.
+class Dialogs {
+public:
+    enum class Answer { Yes, No, None };
+
+    virtual ~Dialogs() = default;
+    virtual void information(const QString& text) = 0;
+    // "はい" is the default; Esc or closing the box gives Answer::None.
+    virtual Answer question(const QString& text) = 0;
+    virtual void error(const QString& text) = 0;
+};
+
+// The program's title: the executable's file name cut at its first ".", every
+// character after the first in lower case.
+QString programTitle();
+
+// The real boxes: modal, centred on the screen, Ctrl+C copies their text.
+class MessageBoxDialogs : public Dialogs {
+public:
+    explicit MessageBoxDialogs(QWidget* parent) : parent_(parent) {}
+
+    void information(const QString& text) override;
+    Answer question(const QString& text) override;
+    void error(const QString& text) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,125 @@
+#include "Fields.h"
+
+#include <QDate>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Style.h"
+
+namespace Keys {
+
+int code(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Enter;
+    case Qt::Key_Escape: return Esc;
+    case Qt::Key_Up: return Up;
+    case Qt::Key_Down: return Down;
+    case Qt::Key_F1: return F1;
+    case Qt::Key_F3: return F3;
+    case Qt::Key_F5: return F5;
+    default: return 0;
+    }
+}
+
+}
+
+void setControlColor(QWidget* control, const QColor& color)
+{
+    control->setProperty("Color", color);
+    if (styleInForce())
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(control->backgroundRole(), color);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+QColor controlColor(const QWidget* control)
+{
+    return control->property("Color").value<QColor>();
+}
+
+void setFocusedColor(QWidget* field, bool focused)
+{
+    setControlColor(field, focused ? Colors::focused : QPalette().color(QPalette::Base));
+}
+
+namespace {
+
+const QString dateFormat = QStringLiteral("yyyy/MM/dd");
+
+QDate parseDate(const QString& text)
+{
+    QDate date = QDate::fromString(text, dateFormat);
+    if (!date.isValid())
+        date = QDate::fromString(text, QStringLiteral("yyyy/M/d"));
+    return date;
+}
+
+}
+
+void ucDt(QString& sdt, int key, Qt::KeyboardModifiers shift, Dialogs& dialogs)
+{
+    if (sdt.isEmpty())
+        sdt = QDate::currentDate().toString(dateFormat);
+    const QDate date = parseDate(sdt);
+    const bool byMonth = (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
+    const int step = key == Keys::Up ? -1 : 1;
+    const QDate stepped = byMonth ? date.addMonths(step) : date.addDays(step);
+    if (!date.isValid() || !stepped.isValid() || stepped.year() < 1 || stepped.year() > 9999) {
+        dialogs.information(QStringLiteral("日付を確認してください"));
+        return;
+    }
+    sdt = stepped.toString(dateFormat);
+}
+
+bool IsNum(const QString& st)
+{
+    for (const QChar c : st) {
+        if ((c < u'0' || c > u'9') && c != u'-')
+            return false;
+    }
+    return true;
+}
+
+FieldEvents::FieldEvents(Dialogs& dialogs, QObject* parent) : QObject(parent), dialogs_(dialogs) {}
+
+void FieldEvents::watch(QWidget* control, Handler enter, Handler exit, KeyHandler keyDown)
+{
+    handlers_[control] = {std::move(enter), std::move(exit), std::move(keyDown)};
+    control->installEventFilter(this);
+}
+
+bool FieldEvents::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto found = handlers_.find(watched);
+    if (found == handlers_.end())
+        return false;
+    const Handlers& h = found->second;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        const Handler& handler = event->type() == QEvent::FocusIn ? h.enter : h.exit;
+        if (handler)
+            guarded(dialogs_, handler);
+        break;
+    }
+    case QEvent::KeyPress:
+        if (h.keyDown) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            guarded(dialogs_, [&] { h.keyDown(Keys::code(key->key()), key->modifiers()); });
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+class Dialogs;
+class QWidget;
+
+// Key codes the page handlers switch on.
+namespace Keys {
+constexpr int Enter = 13;
+constexpr int Esc = 27;
+constexpr int Up = 38;
+constexpr int Down = 40;
+constexpr int F1 = 112;
+constexpr int F3 = 114;
+constexpr int F5 = 116;
+
+// The code of a Qt key, or 0 for a key no handler looks at.
+int code(int qtKey);
+}
+
+namespace Colors {
+const QColor focused(255, 255, 0);
+const QColor currentRow(0, 0, 255);
+}
+
+// A control's own background colour. While the dark style is in force it is
+// kept on the control but the style's background is drawn.
+void setControlColor(QWidget* control, const QColor& color);
+QColor controlColor(const QWidget* control);
+void setFocusedColor(QWidget* field, bool focused);
+
+// Steps a date in the short date format yyyy/MM/dd by a day, or by a month
+// with Shift alone; an empty text starts from today. A text that is no date
+// shows "日付を確認してください" and stays as it was.
+void ucDt(QString& sdt, int key, Qt::KeyboardModifiers shift, Dialogs& dialogs);
+
+// True when every character is an ASCII digit or "-" (also for the empty text).
+bool IsNum(const QString& st);
+
+// Calls a control's enter, leave and key handlers, each guarded, and never
+// consumes the event. A focus change caused by another window (a message box)
+// is neither an enter nor a leave.
+class FieldEvents : public QObject {
+public:
+    using Handler = std::function<void()>;
+    using KeyHandler = std::function<void(int key, Qt::KeyboardModifiers shift)>;
+
+    FieldEvents(Dialogs& dialogs, QObject* parent);
+    void watch(QWidget* control, Handler enter, Handler exit, KeyHandler keyDown = {});
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Handlers {
+        Handler enter;
+        Handler exit;
+        KeyHandler keyDown;
+    };
+    Dialogs& dialogs_;
+    std::map<QObject*, Handlers> handlers_;
+};

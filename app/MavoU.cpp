@@ -1,0 +1,209 @@
+#include "MavoU.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "AccountListPage.h"
+#include "CashBookPage.h"
+#include "CsvPage.h"
+#include "Data.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Fields.h"
+#include "LedgerPage.h"
+#include "PageControl.h"
+#include "SummaryPage.h"
+
+namespace {
+
+// The hint panel: its caption centred, the close button kept 12 pixels from
+// its right edge.
+class HintPanel : public QLabel {
+public:
+    explicit HintPanel(QWidget* parent) : QLabel(QStringLiteral("a0P"), parent) {}
+    QPushButton* closeButton = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        if (closeButton)
+            closeButton->move(width() - 12 - closeButton->width(), 8);
+    }
+};
+
+}
+
+QFont windowFont()
+{
+    const QString name = QStringLiteral("ＭＳ ゴシック");
+    if (!QFontDatabase::hasFamily(name)) {
+        QFont::insertSubstitutions(name, {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
+                                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic")});
+    }
+    QFont font(name);
+    font.setPixelSize(23);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
+    : ownDialogs_(dialogs ? nullptr : std::make_unique<MessageBoxDialogs>(this)),
+      dialogs_(dialogs ? dialogs : ownDialogs_.get()),
+      dm_(dm),
+      b_(dm, [this](const QString& text) { dialogs_->information(text); }),
+      ctx_{dm, b_, *dialogs_, *this},
+      schema_(dm, b_, [this] {
+          ts1->ud1(1);
+          ts1->ud1(2);
+      })
+{
+    setObjectName(QStringLiteral("mavoF"));
+    setWindowTitle(QStringLiteral("Mavo"));
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    setFont(windowFont());
+
+    pc = new PageControl(this);
+    buildPages();
+    buildHintPanel();
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(19);
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pc, 1);
+    layout->addWidget(a0P);
+    layout->addWidget(StatusBar1);
+    setQtTabOrder();
+
+    move(190, 120);
+    resize(902, 633);
+}
+
+TmavoF::~TmavoF() = default;
+
+void TmavoF::buildPages()
+{
+    ts5 = new CashBookPage(ctx_, pc);
+    ts1 = new LedgerPage(ctx_, pc);
+    ts2 = new SummaryPage(ctx_, pc);
+    ts3 = new AccountListPage(ctx_, pc);
+    ts4 = new CsvPage(ctx_, pc);
+    pc->addTab(ts5, QStringLiteral("現金出納"));
+    pc->addTab(ts1, QStringLiteral("口座明細"));
+    pc->addTab(ts2, QStringLiteral("残高集計"));
+    pc->addTab(ts3, QStringLiteral("口座編集"));
+    pc->addTab(ts4, QStringLiteral("CSV"));
+    pc->setCurrentWidget(ts5);
+}
+
+void TmavoF::buildHintPanel()
+{
+    auto* panel = new HintPanel(this);
+    a0P = panel;
+    a0P->setObjectName(QStringLiteral("a0P"));
+    a0P->setFixedHeight(44);
+    a0P->setAlignment(Qt::AlignCenter);
+    a0P->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    a0P->setLineWidth(2);
+    setControlColor(a0P, QColor(0, 255, 255));
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる(&C)"), a0P);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(true);
+    BitBtn1->resize(130, 30);
+    panel->closeButton = BitBtn1;
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+// Qt's own Tab key follows the designed order too: the close button, the tab
+// strip, then each page's controls (the hidden pages' ones are skipped).
+void TmavoF::setQtTabOrder()
+{
+    QList<QWidget*> order{BitBtn1, pc->tabBar()};
+    for (int i = 0; i < pc->count(); ++i)
+        order += static_cast<Page*>(pc->widget(i))->tabOrder();
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QList<QWidget*> TmavoF::tabOrder() const
+{
+    return QList<QWidget*>{BitBtn1, pc->tabBar()} + static_cast<Page*>(pc->currentWidget())->tabOrder();
+}
+
+void TmavoF::moveFocus(int step)
+{
+    const QList<QWidget*> order = tabOrder();
+    const int count = int(order.size());
+    const int from = int(order.indexOf(QApplication::focusWidget()));
+    for (int n = 1; n <= count; ++n) {
+        QWidget* candidate = order[((from < 0 ? (step > 0 ? -1 : 0) : from) + step * n + count * count) % count];
+        if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void TmavoF::nextControl()
+{
+    moveFocus(1);
+}
+
+void TmavoF::previousControl()
+{
+    moveFocus(-1);
+}
+
+void TmavoF::focusTabs()
+{
+    pc->tabBar()->setFocus(Qt::OtherFocusReason);
+}
+
+void TmavoF::setHint(const QString& hint)
+{
+    a0P->setText(hint);
+}
+
+void TmavoF::uqCdb()
+{
+    schema_.uqCdb();
+}
+
+bool TmavoF::event(QEvent* event)
+{
+    // A real desktop activates the window again whenever a message box
+    // closes; the start-up runs at the first activation only, even when it
+    // failed, or its error box would come back forever.
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        guarded(*dialogs_, [this] { FormActivate(); });
+    }
+    return QWidget::event(event);
+}
+
+void TmavoF::FormActivate()
+{
+    if (ts1->a01idE->text() != u"a01idE")
+        return;
+    uqCdb();
+    ts1->ud3();
+    ts1->ud1(1);
+    ts1->ud1(2);
+    static_cast<SummaryPage*>(ts2)->ud2();
+    ts5->ud5(1);
+    pc->setCurrentWidget(ts5);
+    ts5->d12dtE->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+
+#include <QWidget>
+
+#include "Builder.h"
+#include "PageContext.h"
+#include "Schema.h"
+
+class AccountListPage;
+class CashBookPage;
+class CsvPage;
+class Dialogs;
+class LedgerPage;
+class Page;
+class PageControl;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class Tdm;
+
+// The main window: the five pages, the hint panel with the close button, the
+// status bar, and the statement builder the pages share.
+class TmavoF : public QWidget, public Shell {
+    Q_OBJECT
+
+public:
+    // Without dialogs the window shows real message boxes.
+    explicit TmavoF(Tdm& dm, Dialogs* dialogs = nullptr);
+    ~TmavoF() override;
+
+    // Runs at the first activation: connects, loads every page, shows the
+    // cash book with the focus in its date field.
+    void FormActivate();
+    void uqCdb();
+
+    void setHint(const QString& hint) override;
+    void nextControl() override;
+    void previousControl() override;
+    void focusTabs() override;
+
+    Dialogs& dialogs() { return *dialogs_; }
+    Builder& builder() { return b_; }
+
+    PageControl* pc;
+    QLabel* a0P;
+    QPushButton* BitBtn1;
+    QStatusBar* StatusBar1;
+    CashBookPage* ts5;
+    LedgerPage* ts1;
+    Page* ts2;
+    AccountListPage* ts3;
+    CsvPage* ts4;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void buildPages();
+    void buildHintPanel();
+    void setQtTabOrder();
+    QList<QWidget*> tabOrder() const;
+    void moveFocus(int step);
+
+    std::unique_ptr<Dialogs> ownDialogs_;
+    Dialogs* dialogs_;
+    Tdm& dm_;
+    Builder b_;
+    PageContext ctx_;
+    Schema schema_;
+    bool activated_ = false;
+};
+
+// The window font: the Japanese Gothic font at 23 pixels, with a Gothic font
+// of this machine standing in when the named one is missing.
+QFont windowFont();

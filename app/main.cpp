@@ -1,0 +1,18 @@
+#include <QApplication>
+
+#include "Data.h"
+#include "Dialogs.h"
+#include "MavoU.h"
+#include "Style.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    MessageBoxDialogs startupDialogs(nullptr);
+    applyStyle(QStringLiteral("Windows10 Dark"), startupDialogs);
+
+    Tdm dm;
+    TmavoF mavoF(dm);
+    mavoF.show();
+    return app.exec();
+}

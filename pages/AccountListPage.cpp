@@ -1,0 +1,35 @@
+#include "AccountListPage.h"
+
+#include <QFrame>
+#include <QVBoxLayout>
+
+#include "Controls.h"
+#include "Data.h"
+#include "DataGrid.h"
+
+using namespace Controls;
+
+AccountListPage::AccountListPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts3"), ctx, parent)
+{
+    QFrame* a31P = panel(this, QStringLiteral("a31P"), 80);
+    label(a31P, QStringLiteral("Label25"), QStringLiteral("預金口座表(直接編集できます)"), 24, 16);
+    label(a31P, QStringLiteral("Label26"), QStringLiteral("KIDは連番にしてください"), 600, 40);
+    dg3 = new DataGrid(QStringLiteral("dg3"), ctx.dm.qkl,
+                       {{QStringLiteral("KID"), QString()},
+                        {QStringLiteral("SD"), QString()},
+                        {QStringLiteral("SYU"), QStringLiteral("種別")},
+                        {QStringLiteral("KNAM"), QStringLiteral("口座名")},
+                        {QStringLiteral("TNO"), QStringLiteral("支店番号")},
+                        {QStringLiteral("KZNO"), QStringLiteral("口座番号")},
+                        {QStringLiteral("BKO"), QStringLiteral("備考")}},
+                       this);
+    QFrame* a32P = panel(this, QStringLiteral("a32P"), 20);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(a31P);
+    layout->addWidget(dg3, 1);
+    layout->addWidget(a32P);
+    tabOrder_ = {dg3};
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Page.h"
+
+class DataGrid;
+
+// "口座編集": the account list AKZLST, edited directly in its grid.
+class AccountListPage : public Page {
+public:
+    AccountListPage(PageContext& ctx, QWidget* parent);
+
+    DataGrid* dg3;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Page.h"
+
+class DataGrid;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "現金出納": the cash book. Dated cash withdrawals and deposits with a
+// running balance, kept in AKZGIO and shown through the cursor qgg.
+class CashBookPage : public Page {
+public:
+    CashBookPage(PageContext& ctx, QWidget* parent);
+
+    // 1 load with swh, 2 register new, 3 register modification, 4 next row
+    // number, 5 entry into slots, 6 execute sqw, 7 recalculate balances.
+    // Kinds 2, 3 and 6 return false when nothing was stored.
+    bool uq4(int kind);
+    // 1 reset the page, 2 take the grid's current row for modification.
+    void ud5(int kind);
+    // The balance preview.
+    void uc5Zg();
+
+    QPushButton* d01czgB;
+    QLabel* d10modL;
+    QLabel* d11cntL;
+    QLineEdit* d12dtE;
+    QLineEdit* d13sgE;
+    QLineEdit* d14ngE;
+    QLineEdit* d15zgE;
+    QLineEdit* d16tyE;
+    QPushButton* d17rgB;
+    DataGrid* dg4;
+
+private:
+    void buildControls();
+    void watchControls();
+    void d17rgBClick();
+    void searchDescription();
+    void recalculate();
+    void loadWidths();
+    bool amountsAreNumbers();
+    void d12dtEKeyDown(int key, Qt::KeyboardModifiers shift);
+    void dg4KeyDown(int key);
+};

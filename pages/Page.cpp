@@ -1,0 +1,49 @@
+#include "Page.h"
+
+#include <QLineEdit>
+
+#include "DataGrid.h"
+
+Page::Page(const QString& name, PageContext& context, QWidget* parent)
+    : QWidget(parent), ctx(context), events(new FieldEvents(context.dialogs, this))
+{
+    setObjectName(name);
+}
+
+void Page::watchField(QLineEdit* field, const QString& hint, FieldEvents::Handler afterEnter,
+                      FieldEvents::Handler afterExit, FieldEvents::KeyHandler keyDown)
+{
+    events->watch(
+        field,
+        [=, this] {
+            setFocusedColor(field, true);
+            if (!hint.isEmpty())
+                ctx.shell.setHint(hint);
+            if (afterEnter)
+                afterEnter();
+        },
+        [=, this] {
+            setFocusedColor(field, false);
+            if (!hint.isEmpty())
+                ctx.shell.setHint(QString());
+            if (afterExit)
+                afterExit();
+        },
+        std::move(keyDown));
+}
+
+void Page::watchGrid(DataGrid* grid, const QString& hint, FieldEvents::KeyHandler keyDown)
+{
+    events->watch(
+        grid, [=, this] { ctx.shell.setHint(hint); }, [this] { ctx.shell.setHint(QString()); },
+        std::move(keyDown));
+}
+
+void Page::stepDate(QLineEdit* field, int key, Qt::KeyboardModifiers shift)
+{
+    if (key != Keys::Up && key != Keys::Down)
+        return;
+    QString date = field->text();
+    ucDt(date, key, shift, ctx.dialogs);
+    field->setText(date);
+}

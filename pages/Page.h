@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "Fields.h"
+#include "PageContext.h"
+
+class DataGrid;
+class QLineEdit;
+
+// A page of the window: its controls, its handlers and its place in the
+// window's tab order.
+class Page : public QWidget {
+public:
+    Page(const QString& name, PageContext& ctx, QWidget* parent);
+
+    // The page's focusable controls in the designed tab order.
+    const QList<QWidget*>& tabOrder() const { return tabOrder_; }
+
+protected:
+    // An edit field with the common focus colour, an optional hint, and the
+    // page's own steps on enter, on leave and on a key.
+    void watchField(QLineEdit* field, const QString& hint, FieldEvents::Handler afterEnter = {},
+                    FieldEvents::Handler afterExit = {}, FieldEvents::KeyHandler keyDown = {});
+    void watchGrid(DataGrid* grid, const QString& hint, FieldEvents::KeyHandler keyDown);
+    // Up and Down step the field's date.
+    void stepDate(QLineEdit* field, int key, Qt::KeyboardModifiers shift);
+
+    PageContext& ctx;
+    FieldEvents* events;
+    QList<QWidget*> tabOrder_;
+};
