@@ -1,0 +1,422 @@
+#include <QtTest>
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "CashBookPage.h"
+#include "DataGrid.h"
+#include "LedgerPage.h"
+#include "MainWindowFixture.h"
+#include "PageControl.h"
+#include "SummaryPage.h"
+
+namespace {
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+const QString createCashBook = QStringLiteral(
+    "create table AKZGIO(CNT Integer, DT nchar(10), SG Integer, NG Integer, ZG Integer, TYO nchar(60));"
+    "insert into AKZGIO values (1, '2023/01/01', NULL, 100, 100, 'a'), (2, '2023/01/02', 30, NULL, 70, 'b'),"
+    " (3, '2023/01/03', NULL, 5, 75, 'c');");
+
+// Blue, allowing for the focus frame that the style blends over the focused
+// cell.
+bool isBlue(const QImage& image, const QPoint& at)
+{
+    const QColor c = image.pixelColor(at);
+    return c.blue() > 230 && c.red() < 30 && c.green() < 30;
+}
+
+// A point inside a cell that the cell's text does not cover.
+QPoint cellCorner(DataGrid* grid, int row, int column)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    return {cell.left() + 4, cell.bottom() - 4};
+}
+
+int redPixels(const QImage& image, const QRect& rect)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    }
+    return count;
+}
+
+// Closes the next modal box with a key, keeping what it showed.
+struct BoxCloser {
+    QString title;
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+
+    void closeWith(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTimer::singleShot(50, [=, this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->isVisible())
+                    buttons << b->text();
+            }
+            QTest::keyClick(box, Qt::Key(key), modifiers);
+        });
+    }
+};
+
+}
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startUpFillsEveryPage();
+    void secondActivationDoesNothing();
+    void emptyAccountListLeavesTheIdEmpty();
+    void failedStartUpKeepsPlaceholders_data();
+    void failedStartUpKeepsPlaceholders();
+    void hintsFollowTheFocus();
+    void messageBoxLeavesColourAndHint();
+    void questionAnswers_data();
+    void questionAnswers();
+    void activeTabCaptionIsRed();
+    void wideningKeepsPanelsAndCloseButton();
+    void altCClosesOnEveryPage_data();
+    void altCClosesOnEveryPage();
+    void focusMovesWrapAroundTheTabOrder();
+    void focusedButtonIsPressedByKeys_data();
+    void focusedButtonIsPressedByKeys();
+    void gridHighlightFollowsTheCursor();
+    void gridModelStaysConsistent();
+};
+
+void TestMainWindow::startUpFillsEveryPage()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+
+    QCOMPARE(w.pc->currentWidget(), static_cast<QWidget*>(w.ts5));
+    QCOMPARE(focused(), static_cast<QWidget*>(w.ts5->d12dtE));
+    QCOMPARE(controlColor(w.ts5->d12dtE), QColor(255, 255, 0));
+    QCOMPARE(w.a0P->text(), QStringLiteral("↑↓で日付が変わります"));
+    QCOMPARE(w.ts5->d12dtE->text(), QStringLiteral("2022/10/07"));
+    QCOMPARE(w.ts1->a01idE->text(), QStringLiteral("1"));
+    QCOMPARE(w.ts1->a02nmL->text(), QStringLiteral("ゆうちょ(例)"));
+    QCOMPARE(w.ts1->a03knL->text(), QStringLiteral("1234567"));
+    QCOMPARE(w.ts5->d10modL->text(), QStringLiteral("新規"));
+    QCOMPARE(w.ts1->a11modL->text(), QStringLiteral("新規"));
+    QCOMPARE(w.ts1->dg1->model()->rowCount(), 1);
+    QCOMPARE(w.ts5->dg4->model()->rowCount(), 1);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    for (const auto* field : w.findChildren<QLineEdit*>())
+        QVERIFY2(field->text() != field->objectName(), qPrintable(field->objectName()));
+    for (const auto* label : w.findChildren<QLabel*>())
+        QVERIFY2(label->text() != label->objectName(), qPrintable(label->objectName()));
+    QVERIFY(w.StatusBar1->currentMessage().isEmpty());
+}
+
+void TestMainWindow::secondActivationDoesNothing()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClicks(focused(), "123");
+    f.exec("delete from AKZGIO");
+
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    w.FormActivate();
+
+    QCOMPARE(w.ts5->d13sgE->text(), QStringLiteral("123"));
+    QCOMPARE(f.column("select count(*) from AKZGIO"), QStringList{"0"});
+    QCOMPARE(w.ts5->dg4->model()->rowCount(), 1);
+}
+
+void TestMainWindow::emptyAccountListLeavesTheIdEmpty()
+{
+    MainWindowFixture f;
+    // The seed row breaks this table's rule, so the account list stays empty.
+    f.exec("create table AKZLST(KID Integer check (KID > 100), SD Integer, SYU nchar(10), KNAM nchar(40),"
+           " TNO nchar(10), KZNO nchar(20), BKO nchar(60))");
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+
+    QCOMPARE(w.ts1->a01idE->text(), QString());
+    QCOMPARE(w.ts1->a02nmL->text(), QString());
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QCOMPARE(w.ts5->d12dtE->text(), QStringLiteral("2022/10/07"));
+    w.ts5->d13sgE->setText("5");
+    w.FormActivate();
+    QCOMPARE(w.ts5->d13sgE->text(), QStringLiteral("5"));
+}
+
+void TestMainWindow::failedStartUpKeepsPlaceholders_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no file") << QString() << "no such table: AAATBN.";
+    QTest::newRow("not a database") << "this is not a database, just text that fills a page" << "file is not a database.";
+}
+
+void TestMainWindow::failedStartUpKeepsPlaceholders()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, error);
+    MainWindowFixture f(TestLedger::Start::Empty);
+    if (!content.isEmpty()) {
+        QFile file(f.ledger.databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content.toUtf8().repeated(100));
+    }
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(f.dialogs.shown[0].text, error);
+    QCOMPARE(w.ts5->d12dtE->text(), QStringLiteral("d12dtE"));
+    QCOMPARE(w.ts1->a01idE->text(), QStringLiteral("a01idE"));
+    QCOMPARE(w.a0P->text(), QStringLiteral("a0P"));
+    QVERIFY(QFile::exists(f.ledger.databasePath()));
+}
+
+void TestMainWindow::hintsFollowTheFocus()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    const QColor yellow(255, 255, 0);
+    w.pc->setCurrentWidget(w.ts1);
+
+    w.ts1->a01idE->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(w.a0P->text(), QStringLiteral("↑↓ｷｰで口座が変わります"));
+    w.ts1->a13dtE->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(w.a0P->text(), QStringLiteral("↑↓ｷｰで日付が変わります"));
+    QVERIFY(controlColor(w.ts1->a01idE) != yellow);
+    QCOMPARE(controlColor(w.ts1->a13dtE), yellow);
+
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(focused(), static_cast<QWidget*>(w.ts1->a14kbE));
+    QCOMPARE(w.a0P->text(), QString());
+    QCOMPARE(controlColor(w.ts1->a14kbE), yellow);
+
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), static_cast<QWidget*>(w.ts1->a13dtE));
+    QCOMPARE(w.a0P->text(), QStringLiteral("↑↓ｷｰで日付が変わります"));
+    QVERIFY(controlColor(w.ts1->a14kbE) != yellow);
+}
+
+void TestMainWindow::messageBoxLeavesColourAndHint()
+{
+    TestLedger ledger;
+    Tdm dm;
+    TmavoF w(dm);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QLineEdit* date = w.ts5->d12dtE;
+    QCOMPARE(focused(), static_cast<QWidget*>(date));
+    date->setText("2023/02/30");
+
+    BoxCloser box;
+    box.closeWith(Qt::Key_Return);
+    QTest::keyClick(date, Qt::Key_Up);
+
+    QCOMPARE(box.text, QStringLiteral("日付を確認してください"));
+    QCOMPARE(box.title, programTitle());
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QCOMPARE(date->text(), QStringLiteral("2023/02/30"));
+    QCOMPARE(controlColor(date), QColor(255, 255, 0));
+    QCOMPARE(w.a0P->text(), QStringLiteral("↑↓で日付が変わります"));
+}
+
+void TestMainWindow::questionAnswers_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("enter takes the default yes") << int(Qt::Key_Return) << 0 << int(Dialogs::Answer::Yes);
+    QTest::newRow("alt+n") << int(Qt::Key_N) << int(Qt::AltModifier) << int(Dialogs::Answer::No);
+    QTest::newRow("esc is neither") << int(Qt::Key_Escape) << 0 << int(Dialogs::Answer::None);
+}
+
+void TestMainWindow::questionAnswers()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, answer);
+    QWidget parent;
+    parent.show();
+    MessageBoxDialogs dialogs(&parent);
+    BoxCloser box;
+    box.closeWith(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(int(dialogs.question("残しますか?")), answer);
+    QCOMPARE(box.title, QStringLiteral("確認"));
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.buttons, (QStringList{"はい(&Y)", "いいえ(&N)"}));
+}
+
+void TestMainWindow::activeTabCaptionIsRed()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    QTabBar* tabs = f.window->pc->tabBar();
+    const auto check = [tabs] {
+        const QImage image = tabs->grab().toImage();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const int red = redPixels(image, tabs->tabRect(i));
+            QVERIFY2(i == tabs->currentIndex() ? red > 20 : red == 0, qPrintable(tabs->tabText(i)));
+        }
+    };
+    check();
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QCOMPARE(focused(), static_cast<QWidget*>(tabs));
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QCOMPARE(f.window->pc->currentWidget(), static_cast<QWidget*>(f.window->ts1));
+    check();
+}
+
+void TestMainWindow::wideningKeepsPanelsAndCloseButton()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    const int gridHeight = w.ts5->dg4->height();
+    w.resize(w.width() + 300, w.height() + 150);
+    QTest::qWait(50);
+
+    QCOMPARE(w.BitBtn1->geometry().right() + 1, w.a0P->width() - 12);
+    QCOMPARE(w.a0P->height(), 44);
+    QCOMPARE(w.StatusBar1->height(), 19);
+    QCOMPARE(w.ts5->findChild<QFrame*>("a52P")->height(), 120);
+    QCOMPARE(w.ts5->dg4->height(), gridHeight + 150);
+}
+
+void TestMainWindow::altCClosesOnEveryPage_data()
+{
+    QTest::addColumn<int>("page");
+    for (int page = 0; page < 5; ++page)
+        QTest::newRow(qPrintable(QString::number(page))) << page;
+}
+
+void TestMainWindow::altCClosesOnEveryPage()
+{
+    QFETCH(int, page);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    f.window->pc->setCurrentIndex(page);
+    f.window->pc->tabBar()->setFocus();
+    QTest::keyClick(focused(), Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(200);
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestMainWindow::focusMovesWrapAroundTheTabOrder()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    w.ts5->dg4->setFocus();
+    w.nextControl();
+    QCOMPARE(focused(), static_cast<QWidget*>(w.BitBtn1));
+    w.nextControl();
+    QCOMPARE(focused(), static_cast<QWidget*>(w.pc->tabBar()));
+    w.nextControl();
+    QCOMPARE(focused(), static_cast<QWidget*>(w.ts5->d01czgB));
+    w.previousControl();
+    w.previousControl();
+    w.previousControl();
+    QCOMPARE(focused(), static_cast<QWidget*>(w.ts5->dg4));
+}
+
+void TestMainWindow::focusedButtonIsPressedByKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("enter") << int(Qt::Key_Return);
+    QTest::newRow("space") << int(Qt::Key_Space);
+}
+
+void TestMainWindow::focusedButtonIsPressedByKeys()
+{
+    QFETCH(int, key);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    f.dialogs.answers << Dialogs::Answer::No;
+    f.window->ts5->d01czgB->setFocus();
+    QTest::keyClick(focused(), Qt::Key(key));
+    QTest::qWait(200);
+    QCOMPARE(f.dialogs.texts(), QStringList{"現金残高を再計算しますか?"});
+}
+
+void TestMainWindow::gridHighlightFollowsTheCursor()
+{
+    MainWindowFixture f;
+    f.exec(createCashBook);
+    QVERIFY(f.start());
+    DataGrid* grid = f.window->ts5->dg4;
+    const auto blueRows = [grid] {
+        const QImage image = grid->viewport()->grab().toImage();
+        QList<int> rows;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            bool all = true;
+            for (int column = 0; column < grid->model()->columnCount(); ++column)
+                all = all && isBlue(image, cellCorner(grid, row, column));
+            if (all)
+                rows << row;
+        }
+        return rows;
+    };
+    QCOMPARE(blueRows(), QList<int>{2});
+    f.dm.qgg.first();
+    QCOMPARE(focused(), static_cast<QWidget*>(f.window->ts5->d12dtE));
+    QCOMPARE(blueRows(), QList<int>{0});
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(f.dm.qgg.recNo(), 1);
+    QCOMPARE(blueRows(), QList<int>{1});
+
+    f.window->builder().swh = " where CNT = 0";
+    f.window->ts5->uq4(1);
+    QCOMPARE(grid->model()->rowCount(), 0);
+    const QImage empty = grid->viewport()->grab().toImage();
+    for (int y = 0; y < empty.height(); y += 3) {
+        for (int x = 0; x < empty.width(); x += 3)
+            QVERIFY(!isBlue(empty, {x, y}));
+    }
+}
+
+void TestMainWindow::gridModelStaysConsistent()
+{
+    MainWindowFixture f;
+    f.exec(createCashBook);
+    QVERIFY(f.start());
+    QAbstractItemModelTester tester(f.window->ts5->dg4->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    f.dm.qgg.first();
+    f.dm.qgg.next();
+    f.window->ts5->ud5(1);
+    f.dm.qgg.close();
+    QCOMPARE(f.window->ts5->dg4->model()->rowCount(), 0);
+    QCOMPARE(f.window->ts5->dg4->model()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("CNT"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
