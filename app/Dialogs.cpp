@@ -1,7 +1,9 @@
 #include "Dialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -13,9 +15,28 @@ QString programTitle()
 
 namespace {
 
+// A message box whose text Ctrl+C copies, on every platform.
+class Box : public QMessageBox {
+public:
+    Box(Icon icon, const QString& title, const QString& text, QWidget* parent)
+        : QMessageBox(icon, title, text, NoButton, parent)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            QApplication::clipboard()->setText(text());
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
+
 void showOk(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
-    QMessageBox box(icon, programTitle(), text, QMessageBox::NoButton, parent);
+    Box box(icon, programTitle(), text, parent);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -34,7 +55,7 @@ void MessageBoxDialogs::error(const QString& text)
 
 Dialogs::Answer MessageBoxDialogs::question(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), text, QMessageBox::NoButton, parent_);
+    Box box(QMessageBox::Question, QStringLiteral("確認"), text, parent_);
     QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
     // Left to itself the box would answer Esc and its close box with "いいえ";

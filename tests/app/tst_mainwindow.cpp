@@ -1,5 +1,6 @@
 #include <QtTest>
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -57,6 +58,7 @@ struct BoxCloser {
     QString title;
     QString text;
     QStringList buttons;
+    QString copied;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 
     void closeWith(int key, Qt::KeyboardModifiers modifiers = {})
@@ -72,6 +74,8 @@ struct BoxCloser {
                 if (b->isVisible())
                     buttons << b->text();
             }
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
             QTest::keyClick(box, Qt::Key(key), modifiers);
         });
     }
@@ -240,6 +244,7 @@ void TestMainWindow::messageBoxLeavesColourAndHint()
     QCOMPARE(box.title, programTitle());
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList{"OK"});
+    QCOMPARE(box.copied, box.text);
     QCOMPARE(date->text(), QStringLiteral("2023/02/30"));
     QCOMPARE(controlColor(date), QColor(255, 255, 0));
     QCOMPARE(w.a0P->text(), QStringLiteral("↑↓で日付が変わります"));
