@@ -31,6 +31,15 @@ QLabel* label(QWidget* panel, const QString& name, const QString& caption, int l
     return label;
 }
 
+QLabel* modeLabel(QWidget* panel, const QString& name, int left, int top, int pixelSize)
+{
+    QLabel* mode = label(panel, name, QStringLiteral("新規"), left, top, pixelSize);
+    QPalette red = mode->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    mode->setPalette(red);
+    return mode;
+}
+
 QLineEdit* edit(QWidget* panel, const QString& name, int left, int top, int width, Align align,
                 InputMethod inputMethod)
 {

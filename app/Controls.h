@@ -20,6 +20,8 @@ enum class InputMethod { Unchanged, Off, Katakana };
 QFrame* panel(QWidget* page, const QString& name, int height);
 QLabel* label(QWidget* panel, const QString& name, const QString& caption, int left, int top,
               int pixelSize = 0);
+// A page's mode label: "新規" in red.
+QLabel* modeLabel(QWidget* panel, const QString& name, int left, int top, int pixelSize);
 QLineEdit* edit(QWidget* panel, const QString& name, int left, int top, int width,
                 Align align, InputMethod inputMethod);
 QPushButton* button(QWidget* panel, const QString& name, const QString& caption, int left, int top,

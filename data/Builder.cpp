@@ -102,6 +102,7 @@ void Builder::buildInsert()
     if (!uqTst(1))
         return;
     QString text = QStringLiteral(" insert into ") + stnm + QStringLiteral(" ( ");
+    sa[1].clear();
     bool accepted = true;
     for (dm_.qst.first(); !dm_.qst.eof(); dm_.qst.next()) {
         const int n = dm_.qst.recNo() + 1;

@@ -1,7 +1,6 @@
 #include "AccountListPage.h"
 
 #include <QFrame>
-#include <QVBoxLayout>
 
 #include "Controls.h"
 #include "Data.h"
@@ -25,11 +24,6 @@ AccountListPage::AccountListPage(PageContext& ctx, QWidget* parent) : Page(QStri
                        this);
     QFrame* a32P = panel(this, QStringLiteral("a32P"), 20);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(a31P);
-    layout->addWidget(dg3, 1);
-    layout->addWidget(a32P);
+    stack(a31P, dg3, a32P);
     tabOrder_ = {dg3};
 }

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Builder.h"
 #include "Controls.h"
@@ -44,10 +43,7 @@ void LedgerPage::buildControls()
                        this);
 
     QFrame* a12P = panel(this, QStringLiteral("a12P"), 120);
-    a11modL = label(a12P, QStringLiteral("a11modL"), QStringLiteral("新規"), 8, 8, 27);
-    QPalette red = a11modL->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    a11modL->setPalette(red);
+    a11modL = modeLabel(a12P, QStringLiteral("a11modL"), 8, 8, 27);
     a12cntL = label(a12P, QStringLiteral("a12cntL"), QStringLiteral("a12cntL"), 88, 8, 17);
     label(a12P, QStringLiteral("Label4"), QStringLiteral("日付"), 40, 40);
     label(a12P, QStringLiteral("Label5"), QStringLiteral("区分"), 136, 40);
@@ -63,12 +59,7 @@ void LedgerPage::buildControls()
     a18tyoE = edit(a12P, QStringLiteral("a18tyoE"), 588, 72, 160, Align::Left, InputMethod::Katakana);
     a19rgB = button(a12P, QStringLiteral("a19rgB"), QStringLiteral("登録(&R)"), 768, 75, 100, 25);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(a11P);
-    layout->addWidget(dg1, 1);
-    layout->addWidget(a12P);
+    stack(a11P, dg1, a12P);
     tabOrder_ = {a01idE, a04rcB, a13dtE, a14kbE, a15hgE, a16ugE, a17zgE, a18tyoE, a19rgB, dg1};
 }
 
@@ -101,16 +92,8 @@ void LedgerPage::uq1(int kind)
     ctx.b.ucSql(1);
     qkm.setSql(ctx.b.sqw);
     qkm.open();
-    loadWidths();
+    applyDisplayWidths(qkm);
     qkm.last();
-}
-
-void LedgerPage::loadWidths()
-{
-    Cursor& qst = ctx.dm.qst;
-    int position = 0;
-    for (qst.first(); !qst.eof(); qst.next())
-        ctx.dm.qkm.setDisplayWidth(position++, qst.field(QStringLiteral("DPW")).asInteger());
 }
 
 void LedgerPage::uq3()

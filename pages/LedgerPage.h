@@ -40,5 +40,4 @@ public:
 private:
     void buildControls();
     void watchControls();
-    void loadWidths();
 };

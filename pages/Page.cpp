@@ -1,7 +1,9 @@
 #include "Page.h"
 
 #include <QLineEdit>
+#include <QVBoxLayout>
 
+#include "Data.h"
 #include "DataGrid.h"
 
 Page::Page(const QString& name, PageContext& context, QWidget* parent)
@@ -46,4 +48,22 @@ void Page::stepDate(QLineEdit* field, int key, Qt::KeyboardModifiers shift)
     QString date = field->text();
     ucDt(date, key, shift, ctx.dialogs);
     field->setText(date);
+}
+
+void Page::stack(QWidget* top, QWidget* middle, QWidget* bottom)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(middle, 1);
+    layout->addWidget(bottom);
+}
+
+void Page::applyDisplayWidths(Cursor& cursor)
+{
+    Cursor& qst = ctx.dm.qst;
+    int position = 0;
+    for (qst.first(); !qst.eof(); qst.next())
+        cursor.setDisplayWidth(position++, qst.field(QStringLiteral("DPW")).asInteger());
 }

@@ -6,6 +6,7 @@
 #include "Fields.h"
 #include "PageContext.h"
 
+class Cursor;
 class DataGrid;
 class QLineEdit;
 
@@ -19,6 +20,11 @@ public:
     const QList<QWidget*>& tabOrder() const { return tabOrder_; }
 
 protected:
+    // A top panel, the middle taking the rest of the height, a bottom panel.
+    void stack(QWidget* top, QWidget* middle, QWidget* bottom);
+    // Gives the cursor's fields, in order, the display widths of the
+    // structure rows that the last build left in qst.
+    void applyDisplayWidths(Cursor& cursor);
     // An edit field with the common focus colour, an optional hint, and the
     // page's own steps on enter, on leave and on a key.
     void watchField(QLineEdit* field, const QString& hint, FieldEvents::Handler afterEnter = {},

@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Controls.h"
 #include "Data.h"
@@ -29,12 +28,7 @@ SummaryPage::SummaryPage(PageContext& ctx, QWidget* parent) : Page(QStringLitera
                        this);
     QFrame* a22P = panel(this, QStringLiteral("a22P"), 20);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(a21P);
-    layout->addWidget(dg2, 1);
-    layout->addWidget(a22P);
+    stack(a21P, dg2, a22P);
     tabOrder_ = {b01dtE, b02skB, dg2};
 
     // The colour is set before today's date is filled in, and the hint after.
