@@ -1,0 +1,266 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "CashBookKeys.h"
+#include "CashBookPage.h"
+#include "Dialogs.h"
+#include "MainWindowFixture.h"
+
+using namespace CashBookKeys;
+
+Q_DECLARE_METATYPE(Dialogs::Answer)
+
+namespace {
+
+const QString threeRows = QStringLiteral("(30, '2023/02/10', 500, NULL, 999, 'ﾀｸｼｰ'),"
+                                         "(10, '2023/02/01', NULL, 3000, 3000, '繰越'),"
+                                         "(20, '2023/02/05', 100, 20, 2920, NULL)");
+
+// The middle row (CNT 20) taken into modify mode from the grid.
+bool modifyMiddleRow(CashBookPage& page)
+{
+    if (!intoGrid(page))
+        return false;
+    press(Qt::Key_Up);
+    press(Qt::Key_F3);
+    return page.d11cntL->text() == u"20" && focused() == page.d12dtE;
+}
+
+// Enter through the withdrawal, deposit, balance and description fields from
+// the date field to the register button, typing over each field whose text
+// is given (a null or missing text leaves the field alone).
+void walkToButton(const QStringList& texts)
+{
+    press(Qt::Key_Return);
+    for (int field = 0; field < 4; ++field) {
+        if (field < texts.size() && !texts[field].isNull())
+            retype(texts[field]);
+        press(Qt::Key_Return);
+    }
+}
+
+}
+
+// What the page refuses: texts that are no 32-bit whole number, a preview
+// that leaves 32 bits, a statement the engine rejects, and the
+// recalculation's question.
+class TestCashBookChecks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusedEntryIsKept_data();
+    void refusedEntryIsKept();
+    void previewFailureLeavesBalance_data();
+    void previewFailureLeavesBalance();
+    void rejectedStatementKeepsEntry_data();
+    void rejectedStatementKeepsEntry();
+    void recalculatesBalances_data();
+    void recalculatesBalances();
+};
+
+void TestCashBookChecks::refusedEntryIsKept_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    const QString keep;
+    QTest::newRow("withdrawal with a separator")
+        << false << QStringList{"1,200", keep, keep} << "出金額 '1,200' は整数ではありません" << "d13sgE";
+    QTest::newRow("deposit with a letter")
+        << false << QStringList{keep, "12a", keep} << "入金額 '12a' は整数ではありません" << "d14ngE";
+    QTest::newRow("withdrawal after a blank, modify")
+        << true << QStringList{" 5", keep, keep} << "出金額 ' 5' は整数ではありません" << "d13sgE";
+    QTest::newRow("deposit with a plus sign, modify")
+        << true << QStringList{keep, "+3", keep} << "入金額 '+3' は整数ではありません" << "d14ngE";
+    QTest::newRow("withdrawal beyond 32 bits")
+        << false << QStringList{"2147483648", keep, keep} << "出金額 '2147483648' は大きすぎます(整数のオーバーフロー)"
+        << "d13sgE";
+    QTest::newRow("balance typed over, modify")
+        << true << QStringList{keep, keep, "12a"} << "残高 '12a' は整数ではありません" << "d15zgE";
+    QTest::newRow("both amounts empty")
+        << false << QStringList{keep, keep, keep} << "出金額、入金額に入力がありません" << "d12dtE";
+    QTest::newRow("both amounts emptied, modify")
+        << true << QStringList{"", "", keep} << "出金額、入金額に入力がありません" << "d12dtE";
+}
+
+// A refused registration must store nothing and leave the entry exactly as
+// typed, so that the user can mend it where the focus is put.
+void TestCashBookChecks::refusedEntryIsKept()
+{
+    QFETCH(bool, modify);
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    MainWindowFixture f;
+    prepare(f, threeRows);
+    QVERIFY(f.start());
+    CashBookPage& p = *f.window->ts5;
+    if (modify)
+        QVERIFY(modifyMiddleRow(p));
+    const QStringList stored = rows(f);
+
+    walkToButton(amounts);
+    QCOMPARE(focused(), p.d17rgB);
+    const QStringList typed = entry(p);
+    const qsizetype boxes = f.dialogs.shown.size();
+    press(Qt::Key_Return);
+
+    QCOMPARE(f.dialogs.shown.size(), boxes + 1);
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
+    QCOMPARE(f.dialogs.shown.last().text, message);
+    QCOMPARE(focusedName(), focus);
+    QCOMPARE(entry(p), typed);
+    QCOMPARE(p.d10modL->text(), modify ? QStringLiteral("修正") : QStringLiteral("新規"));
+    QCOMPARE(rows(f), stored);
+}
+
+void TestCashBookChecks::previewFailureLeavesBalance_data()
+{
+    QTest::addColumn<QString>("lastBalance");
+    QTest::addColumn<QString>("withdrawal");
+    QTest::addColumn<QString>("deposit");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QString>("balance");
+
+    const QString overflow = QStringLiteral("整数のオーバーフロー.");
+    QTest::newRow("deposit overflows") << "2147483000" << "" << "1000" << QStringList{overflow} << "2147483000";
+    QTest::newRow("withdrawal overflows below")
+        << "-2147483000" << "1000" << "" << QStringList{overflow, overflow} << "";
+    QTest::newRow("last value that fits") << "2147483000" << "" << "647" << QStringList{} << "2147483647";
+    QTest::newRow("withdrawal with a letter")
+        << "500" << "12a" << "" << QStringList{"'12a' は整数ではありません.", "'12a' は整数ではありません."} << "";
+}
+
+// The preview runs on leaving each amount field; when it fails the balance
+// field keeps what it showed before.
+void TestCashBookChecks::previewFailureLeavesBalance()
+{
+    QFETCH(QString, lastBalance);
+    QFETCH(QString, withdrawal);
+    QFETCH(QString, deposit);
+    QFETCH(QStringList, errors);
+    QFETCH(QString, balance);
+    MainWindowFixture f;
+    prepare(f, QStringLiteral("(1, '2023/04/01', NULL, NULL, %1, '繰越')").arg(lastBalance));
+    QVERIFY(f.start());
+    CashBookPage& p = *f.window->ts5;
+
+    press(Qt::Key_Return);
+    type(withdrawal);
+    press(Qt::Key_Return);
+    type(deposit);
+    press(Qt::Key_Return);
+
+    QStringList shown;
+    for (const ScriptedDialogs::Shown& box : f.dialogs.shown) {
+        QCOMPARE(box.kind, ScriptedDialogs::Kind::Error);
+        shown << box.text;
+    }
+    QCOMPARE(shown, errors);
+    QCOMPARE(p.d15zgE->text(), balance);
+    QCOMPARE(focused(), p.d15zgE);
+}
+
+void TestCashBookChecks::rejectedStatementKeepsEntry_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::addColumn<QString>("trigger");
+
+    QTest::newRow("new row") << false << "insert";
+    QTest::newRow("modified row") << true << "update";
+}
+
+// Whatever else makes the engine refuse the statement is reported, and the
+// entry survives it just as a refused amount does.
+void TestCashBookChecks::rejectedStatementKeepsEntry()
+{
+    QFETCH(bool, modify);
+    QFETCH(QString, trigger);
+    MainWindowFixture f;
+    prepare(f, threeRows);
+    QVERIFY(f.start());
+    f.exec(QStringLiteral("create trigger refuse before %1 on AKZGIO begin select raise(abort, '書き込み禁止'); end")
+               .arg(trigger));
+    CashBookPage& p = *f.window->ts5;
+    if (modify)
+        QVERIFY(modifyMiddleRow(p));
+    const QStringList stored = rows(f);
+
+    walkToButton({QStringLiteral("40"), QString(), QString(), QStringLiteral("ﾒﾓ")});
+    QCOMPARE(focused(), p.d17rgB);
+    const QStringList typed = entry(p);
+    press(Qt::Key_Return);
+
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
+    QVERIFY2(f.dialogs.shown.last().text.contains(u"書き込み禁止"), qPrintable(f.dialogs.shown.last().text));
+    QCOMPARE(entry(p), typed);
+    QCOMPARE(rows(f), stored);
+}
+
+void TestCashBookChecks::recalculatesBalances_data()
+{
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<Dialogs::Answer>("answer");
+    QTest::addColumn<QStringList>("balances");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("focus");
+
+    const QString question = QStringLiteral("現金残高を再計算しますか?");
+    const QString done = QStringLiteral("残高再計算を終了しました");
+    // Inserted out of CNT order with wrong balances and a NULL amount.
+    const QString wrong = QStringLiteral("(3, '2023/05/03', 100, NULL, 7, 'c'), (10, '2023/05/10', 200, 0, 7, 'd'),"
+                                         "(1, '2023/05/01', NULL, 1000, 7, 'a'), (2, '2023/05/02', NULL, 50, 7, 'b')");
+    const QStringList untouched{"7", "7", "7", "7"};
+    QTest::newRow("wrong balances") << wrong << Dialogs::Answer::Yes << QStringList{"1000", "1050", "950", "750"}
+                                    << QStringList{question, done} << "d12dtE";
+    QTest::newRow("empty table") << QString() << Dialogs::Answer::Yes << QStringList{} << QStringList{question, done}
+                                 << "d12dtE";
+    QTest::newRow("answered no") << wrong << Dialogs::Answer::No << untouched << QStringList{question} << "d01czgB";
+    QTest::newRow("closed without an answer")
+        << wrong << Dialogs::Answer::None << untouched << QStringList{question} << "d01czgB";
+    // The overflow stops the walk: the rows before it keep their new balance.
+    QTest::newRow("overflow stops at its row")
+        << QStringLiteral("(2, '2023/05/02', NULL, 1, 7, 'b'), (1, '2023/05/01', NULL, 2147483647, 7, 'a'),"
+                          "(3, '2023/05/03', 5, NULL, 7, 'c')")
+        << Dialogs::Answer::Yes << QStringList{"2147483647", "7", "7"}
+        << QStringList{question, QStringLiteral("整数のオーバーフロー.")} << "d01czgB";
+}
+
+void TestCashBookChecks::recalculatesBalances()
+{
+    QFETCH(QString, values);
+    QFETCH(Dialogs::Answer, answer);
+    QFETCH(QStringList, balances);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, focus);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    f.exec(QStringLiteral("delete from AKZGIO"));
+    if (!values.isEmpty())
+        f.exec(QStringLiteral("insert into AKZGIO (CNT, DT, SG, NG, ZG, TYO) values ") + values);
+    const QStringList others = f.column(QStringLiteral("select CNT||DT||quote(SG)||quote(NG)||TYO from AKZGIO order by CNT"));
+    CashBookPage& p = *f.window->ts5;
+    f.dialogs.answers = {answer};
+
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), p.d01czgB);
+    press(Qt::Key_Return);
+
+    QCOMPARE(f.dialogs.texts(), texts);
+    QCOMPARE(f.column(QStringLiteral("select ZG from AKZGIO order by CNT")), balances);
+    QCOMPARE(f.column(QStringLiteral("select CNT||DT||quote(SG)||quote(NG)||TYO from AKZGIO order by CNT")), others);
+    QCOMPARE(focusedName(), focus);
+    if (focus == u"d12dtE") {
+        QCOMPARE(p.d10modL->text(), QStringLiteral("新規"));
+        QCOMPARE(gridCounts(*p.dg4).size(), balances.size());
+    }
+}
+
+QTEST_MAIN(TestCashBookChecks)
+#include "tst_cashbook_checks.moc"
