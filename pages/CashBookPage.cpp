@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Builder.h"
 #include "Controls.h"
@@ -45,10 +44,7 @@ void CashBookPage::buildControls()
                        this);
 
     QFrame* a52P = panel(this, QStringLiteral("a52P"), 120);
-    d10modL = label(a52P, QStringLiteral("d10modL"), newMode, 8, 8, 30);
-    QPalette red = d10modL->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    d10modL->setPalette(red);
+    d10modL = modeLabel(a52P, QStringLiteral("d10modL"), 8, 8, 30);
     d11cntL = label(a52P, QStringLiteral("d11cntL"), QStringLiteral("d11cntL"), 104, 8, 17);
     label(a52P, QStringLiteral("Label19"), QStringLiteral("日付"), 40, 48);
     label(a52P, QStringLiteral("Label20"), QStringLiteral("出金額"), 160, 48);
@@ -62,12 +58,7 @@ void CashBookPage::buildControls()
     d16tyE = edit(a52P, QStringLiteral("d16tyE"), 490, 80, 240, Align::Left, InputMethod::Katakana);
     d17rgB = button(a52P, QStringLiteral("d17rgB"), QStringLiteral("登録(&R)"), 760, 83, 100, 25);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(a51P);
-    layout->addWidget(dg4, 1);
-    layout->addWidget(a52P);
+    stack(a51P, dg4, a52P);
     tabOrder_ = {d01czgB, d12dtE, d13sgE, d14ngE, d15zgE, d16tyE, d17rgB, dg4};
 }
 
@@ -144,7 +135,7 @@ bool CashBookPage::uq4(int kind)
         b.ucSql(1);
         ctx.dm.qgg.setSql(b.sqw);
         ctx.dm.qgg.open();
-        loadWidths();
+        applyDisplayWidths(ctx.dm.qgg);
         ctx.dm.qgg.last();
         return true;
     case 2: {
@@ -198,14 +189,6 @@ bool CashBookPage::uq4(int kind)
     default:
         return false;
     }
-}
-
-void CashBookPage::loadWidths()
-{
-    Cursor& qst = ctx.dm.qst;
-    int position = 0;
-    for (qst.first(); !qst.eof(); qst.next())
-        ctx.dm.qgg.setDisplayWidth(position++, qst.field(QStringLiteral("DPW")).asInteger());
 }
 
 void CashBookPage::ud5(int kind)
@@ -264,7 +247,7 @@ bool CashBookPage::amountsAreNumbers()
         if (text.isEmpty())
             continue;
         if (!Numbers::isInt(text)) {
-            const QString problem = Numbers::isDecimal(text) ? QStringLiteral("%1 '%2' は大きすぎます(整数のオーバーフロー)")
+            const QString problem = Numbers::isDecimal(text) ? QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)")
                                                               : QStringLiteral("%1 '%2' は整数ではありません");
             ctx.dialogs.information(problem.arg(QString::fromUtf16(amount.caption), text));
             amount.field->setFocus();

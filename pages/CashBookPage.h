@@ -39,7 +39,6 @@ private:
     void d17rgBClick();
     void searchDescription();
     void recalculate();
-    void loadWidths();
     bool amountsAreNumbers();
     void d12dtEKeyDown(int key, Qt::KeyboardModifiers shift);
     void dg4KeyDown(int key);

@@ -78,7 +78,7 @@ void TestCashBookChecks::refusedEntryIsKept_data()
     QTest::newRow("deposit with a plus sign, modify")
         << true << QStringList{keep, "+3", keep} << "入金額 '+3' は整数ではありません" << "d14ngE";
     QTest::newRow("withdrawal beyond 32 bits")
-        << false << QStringList{"2147483648", keep, keep} << "出金額 '2147483648' は大きすぎます(整数のオーバーフロー)"
+        << false << QStringList{"2147483648", keep, keep} << "出金額 '2147483648' は範囲外です(整数のオーバーフロー)"
         << "d13sgE";
     QTest::newRow("balance typed over, modify")
         << true << QStringList{keep, keep, "12a"} << "残高 '12a' は整数ではありません" << "d15zgE";
