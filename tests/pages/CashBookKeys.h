@@ -17,6 +17,10 @@ namespace CashBookKeys {
 
 inline const QString dateHint = QStringLiteral("↑↓で日付が変わります");
 inline const QString searchHint = QStringLiteral("F1ｷｰで表中の摘要欄を検索します");
+// Three rows out of CNT order, with gaps in CNT.
+inline const QString threeRows = QStringLiteral("(30, '2023/02/10', 500, NULL, 999, 'ﾀｸｼｰ'),"
+                                                "(10, '2023/02/01', NULL, 3000, 3000, '繰越'),"
+                                                "(20, '2023/02/05', 100, 20, 2920, NULL)");
 inline const QString gridHint = QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力");
 
 // Creates AKZGIO with these rows before start-up, so the window loads them

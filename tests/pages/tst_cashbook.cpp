@@ -144,9 +144,7 @@ void TestCashBook::modifiesRowTakenFromGrid()
     QFETCH(QString, afterDeposit);
     QFETCH(QStringList, stored);
     MainWindowFixture f;
-    prepare(f, QStringLiteral("(30, '2023/02/10', 500, NULL, 999, 'ﾀｸｼｰ'),"
-                              "(10, '2023/02/01', NULL, 3000, 3000, '繰越'),"
-                              "(20, '2023/02/05', 100, 20, 2920, NULL)"));
+    prepare(f, threeRows);
     QVERIFY(f.start());
     CashBookPage& p = *f.window->ts5;
     QVERIFY(intoGrid(p));
@@ -273,9 +271,7 @@ void TestCashBook::gridKeys()
     QFETCH(QStringList, after);
     QFETCH(int, currentRow);
     MainWindowFixture f;
-    prepare(f, QStringLiteral("(30, '2023/02/10', 500, NULL, 999, 'ﾀｸｼｰ'),"
-                              "(10, '2023/02/01', NULL, 3000, 3000, '繰越'),"
-                              "(20, '2023/02/05', 100, 20, 2920, NULL)"));
+    prepare(f, threeRows);
     QVERIFY(f.start());
     CashBookPage& p = *f.window->ts5;
     QVERIFY(intoGrid(p));

@@ -15,10 +15,6 @@ Q_DECLARE_METATYPE(Dialogs::Answer)
 
 namespace {
 
-const QString threeRows = QStringLiteral("(30, '2023/02/10', 500, NULL, 999, 'ﾀｸｼｰ'),"
-                                         "(10, '2023/02/01', NULL, 3000, 3000, '繰越'),"
-                                         "(20, '2023/02/05', 100, 20, 2920, NULL)");
-
 // The middle row (CNT 20) taken into modify mode from the grid.
 bool modifyMiddleRow(CashBookPage& page)
 {
