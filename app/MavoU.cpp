@@ -147,9 +147,12 @@ void TmavoF::moveFocus(int step)
 {
     const QList<QWidget*> order = tabOrder();
     const int count = int(order.size());
-    const int from = int(order.indexOf(QApplication::focusWidget()));
+    const int focus = int(order.indexOf(QApplication::focusWidget()));
+    // With the focus outside the order, the search starts at its beginning
+    // going forward and at its end going back.
+    const int from = focus >= 0 ? focus : (step > 0 ? -1 : count);
     for (int n = 1; n <= count; ++n) {
-        QWidget* candidate = order[((from < 0 ? (step > 0 ? -1 : 0) : from) + step * n + count * count) % count];
+        QWidget* candidate = order[((from + step * n) % count + count) % count];
         if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
             candidate->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
@@ -202,7 +205,7 @@ void TmavoF::FormActivate()
     ts1->ud3();
     ts1->ud1(1);
     ts1->ud1(2);
-    static_cast<SummaryPage*>(ts2)->ud2();
+    ts2->ud2();
     ts5->ud5(1);
     pc->setCurrentWidget(ts5);
     ts5->d12dtE->setFocus(Qt::OtherFocusReason);

@@ -18,6 +18,7 @@ class PageControl;
 class QLabel;
 class QPushButton;
 class QStatusBar;
+class SummaryPage;
 class Tdm;
 
 // The main window: the five pages, the hint panel with the close button, the
@@ -49,7 +50,7 @@ public:
     QStatusBar* StatusBar1;
     CashBookPage* ts5;
     LedgerPage* ts1;
-    Page* ts2;
+    SummaryPage* ts2;
     AccountListPage* ts3;
     CsvPage* ts4;
 
