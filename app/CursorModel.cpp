@@ -70,14 +70,8 @@ QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int r
 void CursorModel::mapFields()
 {
     fieldIndexes_.clear();
-    for (const GridColumn& column : columns_) {
-        int index = -1;
-        for (int f = 0; cursor_.isOpen() && f < cursor_.fieldCount(); ++f) {
-            if (cursor_.fieldName(f).compare(column.field, Qt::CaseInsensitive) == 0)
-                index = f;
-        }
-        fieldIndexes_ << index;
-    }
+    for (const GridColumn& column : columns_)
+        fieldIndexes_ << cursor_.indexOf(column.field);
 }
 
 void CursorModel::currentMoved(int row)

@@ -128,13 +128,21 @@ bool Cursor::locate(const QString& fieldName, const QString& value)
     return false;
 }
 
-int Cursor::fieldIndex(const QString& name) const
+int Cursor::indexOf(const QString& name) const
 {
-    requireOpen();
     for (int index = 0; index < names_.size(); ++index) {
         if (names_[index].compare(name, Qt::CaseInsensitive) == 0)
             return index;
     }
+    return -1;
+}
+
+int Cursor::fieldIndex(const QString& name) const
+{
+    requireOpen();
+    const int index = indexOf(name);
+    if (index >= 0)
+        return index;
     throw MavoError(QStringLiteral("%1: フィールド '%2' が見つかりません").arg(objectName(), name));
 }
 

@@ -55,6 +55,9 @@ public:
 
     int fieldCount() const { return int(names_.size()); }
     QString fieldName(int index) const { return names_.at(index); }
+    // The position of a field, -1 when the cursor is closed or has none by
+    // that name; fieldIndex throws instead.
+    int indexOf(const QString& name) const;
     int fieldIndex(const QString& name) const;
     Field field(const QString& name) const;
     Field fieldAt(int index) const;

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include "DataFixture.h"
+
 MainWindowFixture::MainWindowFixture(TestLedger::Start start)
     : ledger(start), window(std::make_unique<TmavoF>(dm, &dialogs))
 {
@@ -31,11 +33,10 @@ void withDatabase(MainWindowFixture& f, Use use)
 void MainWindowFixture::exec(const QString& sql)
 {
     withDatabase(*this, [&](sqlite3* db) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(error);
-            sqlite3_free(error);
-            QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+        try {
+            fixture::execAll(db, sql);
+        } catch (const std::exception& e) {
+            QTest::qFail(e.what(), __FILE__, __LINE__);
         }
     });
 }
