@@ -7,9 +7,13 @@
 
 namespace {
 
-bool isCharacterType(const QString& kt)
+constexpr int defaultDisplayWidth = 10;
+
+// Lengths and widths only shape what is shown and kept; a catalogue that
+// leaves one out must not stop every statement on its table.
+int wholeOr(const QString& text, int fallback)
 {
-    return kt == u"varchar" || kt == u"nchar";
+    return Numbers::isInt(text) ? text.toInt() : fallback;
 }
 
 }
@@ -77,7 +81,21 @@ bool Builder::uqTst(int kind)
     dm_.qst.setSql(QStringLiteral(" select * from AAATST ") + QStringLiteral(" where TBID = ") + stid
                    + QStringLiteral(" order by CNT "));
     dm_.qst.open();
+    readStructure();
     return true;
+}
+
+void Builder::readStructure()
+{
+    Cursor& qst = dm_.qst;
+    structure_ = {stnm, {}};
+    for (qst.first(); !qst.eof(); qst.next()) {
+        ColumnStructure column{structure("CNAM"), structure("KT")};
+        column.character = isCharacterType(column.type);
+        column.length = column.character ? wholeOr(structure("LN"), 0) : 0;
+        column.displayWidth = wholeOr(structure("DPW"), defaultDisplayWidth);
+        structure_.columns.push_back(column);
+    }
 }
 
 QString Builder::structure(const char* column) const

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "Structure.h"
+
 class Tdm;
 
 // Sixty value slots numbered 1 to 60; column n of the current table is in
@@ -47,6 +49,8 @@ public:
     // is empty or the engine refuses it. The reason stays in lastError().
     bool uexSql();
     const QString& lastError() const { return lastError_; }
+    // The structure rows of the table the last build read, in order.
+    const TableStructure& structure() const { return structure_; }
 
 private:
     void buildSelect();
@@ -55,8 +59,10 @@ private:
     void buildCreate();
     bool formatSlot9();
     QString structure(const char* column) const;
+    void readStructure();
 
     Tdm& dm_;
     Inform inform_;
     QString lastError_;
+    TableStructure structure_;
 };

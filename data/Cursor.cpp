@@ -16,8 +16,10 @@ int Field::asInteger() const
 {
     if (isNull())
         return 0;
-    if (value_->kind == Value::Kind::Integer)
+    if (value_->isWholeNumber())
         return Numbers::checked(value_->integer);
+    if (value_->kind == Value::Kind::Real)
+        throw MavoError::notInteger(value_->text);
     return Numbers::toInt(value_->text);
 }
 

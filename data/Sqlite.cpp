@@ -1,5 +1,7 @@
 #include "Sqlite.h"
 
+#include <cmath>
+
 #include <sqlite3.h>
 
 #include "Error.h"
@@ -30,6 +32,11 @@ bool holdsNoStatement(sqlite3* db, const char* text, const char* end)
 
 }
 
+bool Value::isWholeNumber() const
+{
+    return kind == Kind::Integer || (kind == Kind::Real && QString::number(integer) == text);
+}
+
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
 {
     if (db == nullptr)
@@ -50,6 +57,43 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
 Statement::~Statement()
 {
     sqlite3_finalize(stmt_);
+}
+
+void Statement::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        throw engineError(db_);
+}
+
+void Statement::bind(int parameter, const Value& value)
+{
+    switch (value.kind) {
+    case Value::Kind::Null: return bindNull(parameter);
+    case Value::Kind::Integer: return bind(parameter, value.integer);
+    case Value::Kind::Real: return check(sqlite3_bind_double(stmt_, parameter, value.real));
+    case Value::Kind::Text: return bind(parameter, value.text);
+    }
+}
+
+void Statement::bind(int parameter, qint64 value)
+{
+    check(sqlite3_bind_int64(stmt_, parameter, value));
+}
+
+void Statement::bind(int parameter, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    check(sqlite3_bind_text(stmt_, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+}
+
+void Statement::bindNull(int parameter)
+{
+    check(sqlite3_bind_null(stmt_, parameter));
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
 }
 
 bool Statement::step()
@@ -82,6 +126,17 @@ Value Statement::column(int column) const
         v.kind = Value::Kind::Integer;
         v.integer = sqlite3_column_int64(stmt_, column);
         v.text = QString::number(v.integer);
+        return v;
+    case SQLITE_FLOAT:
+        v.kind = Value::Kind::Real;
+        v.real = sqlite3_column_double(stmt_, column);
+        // 2^63 and beyond have no 64-bit whole number to stand for them.
+        if (std::trunc(v.real) == v.real && std::fabs(v.real) < 9.2e18) {
+            v.integer = qint64(v.real);
+            v.text = QString::number(v.integer);
+        } else {
+            v.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)));
+        }
         return v;
     default:
         v.kind = Value::Kind::Text;
@@ -137,17 +192,44 @@ void Connection::exec(const QString& sql)
 
 void Connection::commit()
 {
-    if (db_ && !sqlite3_get_autocommit(db_.get()))
+    if (inTransaction())
         exec(QStringLiteral("commit"));
 }
 
 void Connection::rollback()
 {
-    if (db_ && !sqlite3_get_autocommit(db_.get()))
+    if (inTransaction())
         exec(QStringLiteral("rollback"));
 }
 
 sqlite3* Connection::handle() const
 {
     return db_.get();
+}
+
+bool Connection::inTransaction() const
+{
+    return db_ && !sqlite3_get_autocommit(db_.get());
+}
+
+Transaction::Transaction(Connection& db) : db_(db)
+{
+    db_.exec(QStringLiteral("begin"));
+}
+
+Transaction::~Transaction()
+{
+    if (!open_)
+        return;
+    try {
+        db_.rollback();
+    } catch (const MavoError&) {
+        // A failed statement may already have ended the transaction.
+    }
+}
+
+void Transaction::commit()
+{
+    db_.commit();
+    open_ = false;
 }

@@ -8,14 +8,18 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // One value as SQLite gave it: NULL stays apart from the empty text, and a
-// value stored as an integer remembers it.
+// value stored as a number remembers it. A real number with no fraction is
+// written as the whole number it is, so that a column declared Real or Double
+// reads like one declared Integer.
 struct Value {
-    enum class Kind { Null, Integer, Text };
+    enum class Kind { Null, Integer, Real, Text };
     Kind kind = Kind::Null;
-    qint64 integer = 0;
+    qint64 integer = 0;  // for Integer, and for a Real that is whole
+    double real = 0;
     QString text;
 
     bool isNull() const { return kind == Kind::Null; }
+    bool isWholeNumber() const;
 };
 
 // A prepared statement that finalises itself. It holds exactly one SQL
@@ -27,6 +31,14 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
+    // Parameters are numbered from 1. A bound value stays until bound again.
+    void bind(int parameter, const Value& value);
+    void bind(int parameter, qint64 value);
+    void bind(int parameter, const QString& text);
+    void bindNull(int parameter);
+    // Makes the statement ready to run again with its bound values.
+    void reset();
+
     // Runs to the next row; false when the statement is done.
     bool step();
     int columnCount() const;
@@ -34,6 +46,8 @@ public:
     Value column(int column) const;
 
 private:
+    void check(int rc) const;
+
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
 };
@@ -56,10 +70,27 @@ public:
     void rollback();
 
     sqlite3* handle() const;
+    bool inTransaction() const;
 
 private:
     struct Closer {
         void operator()(sqlite3* db) const;
     };
     std::unique_ptr<sqlite3, Closer> db_;
+};
+
+// Opens a transaction that is rolled back when the guard goes out of scope
+// without commit(), so that an error part-way through leaves nothing behind.
+class Transaction {
+public:
+    explicit Transaction(Connection& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Connection& db_;
+    bool open_ = true;
 };

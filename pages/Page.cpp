@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "Builder.h"
 #include "Data.h"
 #include "DataGrid.h"
 
@@ -62,8 +63,7 @@ void Page::stack(QWidget* top, QWidget* middle, QWidget* bottom)
 
 void Page::applyDisplayWidths(Cursor& cursor)
 {
-    Cursor& qst = ctx.dm.qst;
-    int position = 0;
-    for (qst.first(); !qst.eof(); qst.next())
-        cursor.setDisplayWidth(position++, qst.field(QStringLiteral("DPW")).asInteger());
+    const TableStructure& structure = ctx.b.structure();
+    for (int position = 0; position < structure.columnCount(); ++position)
+        cursor.setDisplayWidth(position, structure.columns[position].displayWidth);
 }

@@ -23,7 +23,7 @@ protected:
     // A top panel, the middle taking the rest of the height, a bottom panel.
     void stack(QWidget* top, QWidget* middle, QWidget* bottom);
     // Gives the cursor's fields, in order, the display widths of the
-    // structure rows that the last build left in qst.
+    // structure the last build read.
     void applyDisplayWidths(Cursor& cursor);
     // An edit field with the common focus colour, an optional hint, and the
     // page's own steps on enter, on leave and on a key.

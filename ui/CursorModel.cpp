@@ -45,7 +45,7 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return value.text;
     case Qt::TextAlignmentRole:
-        return int(Qt::AlignVCenter | (value.kind == Value::Kind::Integer ? Qt::AlignRight : Qt::AlignLeft));
+        return int(Qt::AlignVCenter | (value.kind == Value::Kind::Integer || value.kind == Value::Kind::Real ? Qt::AlignRight : Qt::AlignLeft));
     default:
         return {};
     }
