@@ -19,7 +19,7 @@ struct Fixture {
     Fixture()
     {
         dm.csq.open(ledger.databasePath());
-        fixture::execAll(dm.csq.handle(), QStringLiteral("create table T (N Integer, C nchar(10))"));
+        fixture::execAll(dm.csq.handle(), QStringLiteral("create table T (N Integer, C nchar(10), R Real)"));
     }
 
     void openOn(const QString& sql)
@@ -86,6 +86,15 @@ void TestCursor::fieldReads_data()
     QTest::newRow("empty text") << "C" << "''" << false << "" << 0 << QStringLiteral("'' は整数ではありません");
     QTest::newRow("over 32 bits") << "N" << "2147483648" << false << "2147483648" << 0
                                   << QStringLiteral("整数のオーバーフロー");
+    // A catalogue may declare amounts Real: whole values read as integers.
+    QTest::newRow("whole real") << "R" << "10" << false << "10" << 10 << noError;
+    QTest::newRow("negative whole real") << "R" << "-2.0" << false << "-2" << -2 << noError;
+    QTest::newRow("fractional real") << "R" << "10.5" << false << "10.5" << 0
+                                     << QStringLiteral("'10.5' は整数ではありません");
+    QTest::newRow("real over 32 bits") << "R" << "3e9" << false << "3000000000" << 0
+                                       << QStringLiteral("整数のオーバーフロー");
+    QTest::newRow("real beyond 64 bits") << "R" << "1e20" << false << "1.0e+20" << 0
+                                         << QStringLiteral("'1.0e+20' は整数ではありません");
     QTest::newRow("under 32 bits") << "N" << "-2147483649" << false << "-2147483649" << 0
                                    << QStringLiteral("整数のオーバーフロー");
 }
@@ -165,7 +174,7 @@ void TestCursor::navigation()
 void TestCursor::locate()
 {
     Fixture f;
-    fixture::execAll(f.dm.csq.handle(), QStringLiteral("insert into T values (1, 'a'), (2, '058'), (3, NULL)"));
+    fixture::execAll(f.dm.csq.handle(), QStringLiteral("insert into T (N, C) values (1, 'a'), (2, '058'), (3, NULL)"));
     f.openOn(QStringLiteral("select * from T order by N"));
 
     QVERIFY(f.dm.qw.locate(QStringLiteral("C"), QStringLiteral("058")));
