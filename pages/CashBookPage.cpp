@@ -11,19 +11,13 @@
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "Errors.h"
-#include "Numbers.h"
-#include "SqlText.h"
 
 using namespace Controls;
 
-namespace {
-const QString newMode = QStringLiteral("新規");
-const QString modifyMode = QStringLiteral("修正");
-}
-
-CashBookPage::CashBookPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts5"), ctx, parent)
+CashBookPage::CashBookPage(PageContext& ctx, QWidget* parent) : EntryPage(QStringLiteral("ts5"), ctx, parent)
 {
     buildControls();
+    describePage();
     watchControls();
 }
 
@@ -62,30 +56,50 @@ void CashBookPage::buildControls()
     tabOrder_ = {d01czgB, d12dtE, d13sgE, d14ngE, d15zgE, d16tyE, d17rgB, dg4};
 }
 
+void CashBookPage::describePage()
+{
+    EntryDescription page;
+    page.table = QStringLiteral("AKZGIO");
+    page.cursor = &ctx.dm.qgg;
+    page.grid = dg4;
+    page.mode = d10modL;
+    page.count = d11cntL;
+    page.date = d12dtE;
+    page.paidOut = d13sgE;
+    page.received = d14ngE;
+    page.balance = d15zgE;
+    page.description = d16tyE;
+    page.paidOutField = QStringLiteral("SG");
+    page.receivedField = QStringLiteral("NG");
+    page.columns = {{QStringLiteral("CNT"), d11cntL, QStringLiteral("CNT")},
+                    {QStringLiteral("DT"), d12dtE, QStringLiteral("日付")},
+                    {QStringLiteral("SG"), d13sgE, QStringLiteral("出金額")},
+                    {QStringLiteral("NG"), d14ngE, QStringLiteral("入金額")},
+                    {QStringLiteral("ZG"), d15zgE, QStringLiteral("残高")},
+                    {QStringLiteral("TYO"), d16tyE, QStringLiteral("摘要")}};
+    page.noAmounts = QStringLiteral("出金額、入金額に入力がありません");
+    page.scope = [] { return QString(); };
+    page.searchTail = [](const QString& escaped) {
+        return QStringLiteral(" where TYO like '%") + escaped + QStringLiteral("%' order by CNT ");
+    };
+    describe(std::move(page));
+}
+
 void CashBookPage::watchControls()
 {
-    const auto forwardBack = [this](int key, Qt::KeyboardModifiers) {
-        if (key == Keys::Esc)
-            ctx.shell.previousControl();
-        else if (key == Keys::Enter)
-            ctx.shell.nextControl();
-    };
+    const auto forwardBack = [this](int key, Qt::KeyboardModifiers) { this->forwardBack(key); };
     watchField(
-        d12dtE, QStringLiteral("↑↓で日付が変わります"),
-        [this] {
-            if (d12dtE->text().isEmpty())
-                d12dtE->setText(ctx.dm.qgg.field(QStringLiteral("DT")).asString());
-        },
-        {}, [this](int key, Qt::KeyboardModifiers shift) { d12dtEKeyDown(key, shift); });
+        d12dtE, QStringLiteral("↑↓で日付が変わります"), [this] { fillDate(); }, {},
+        [this](int key, Qt::KeyboardModifiers shift) { d12dtEKeyDown(key, shift); });
     watchField(d13sgE, {}, {}, [this] { uc5Zg(); }, forwardBack);
     watchField(d14ngE, {}, {}, [this] { uc5Zg(); }, forwardBack);
     watchField(d15zgE, {}, {}, {}, forwardBack);
     watchField(d16tyE, QStringLiteral("F1ｷｰで表中の摘要欄を検索します"), {}, {},
-               [this, forwardBack](int key, Qt::KeyboardModifiers shift) {
+               [this](int key, Qt::KeyboardModifiers) {
                    if (key == Keys::F1)
-                       searchDescription();
+                       search();
                    else
-                       forwardBack(key, shift);
+                       this->forwardBack(key);
                });
     watchGrid(dg4, QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力"),
               [this](int key, Qt::KeyboardModifiers) { dg4KeyDown(key); });
@@ -105,207 +119,65 @@ void CashBookPage::d12dtEKeyDown(int key, Qt::KeyboardModifiers shift)
 
 void CashBookPage::dg4KeyDown(int key)
 {
-    switch (key) {
-    case Keys::Esc:
-        ud5(1);
-        d12dtE->setFocus();
-        break;
-    case Keys::F1:
-        d16tyE->setText(ctx.dm.qgg.field(QStringLiteral("TYO")).asString());
-        d16tyE->setFocus();
-        break;
-    case Keys::F3:
-        ud5(2);
-        break;
-    case Keys::F5:
-        d12dtE->setFocus();
-        break;
-    default:
-        break;
+    if (key != Keys::Esc) {
+        gridKey(key);
+        return;
     }
+    ud5(1);
+    d12dtE->setFocus();
 }
 
 bool CashBookPage::uq4(int kind)
 {
-    Builder& b = ctx.b;
-    b.stnm = QStringLiteral("AKZGIO");
+    ctx.b.stnm = d.table;
     switch (kind) {
-    case 1:
-        ctx.dm.qgg.close();
-        b.ucSql(1);
-        ctx.dm.qgg.setSql(b.sqw);
-        ctx.dm.qgg.open();
-        applyDisplayWidths(ctx.dm.qgg);
-        ctx.dm.qgg.last();
-        return true;
-    case 2: {
-        const QString count = d11cntL->text();
-        uq4(4);
-        uq4(5);
-        b.swh.clear();
-        b.ucSql(2);
-        if (!uq4(6)) {
-            d11cntL->setText(count);
+    case 1: load(); return true;
+    case 2:
+        if (!insertEntry())
             return false;
-        }
         ud5(1);
         return true;
-    }
     case 3:
-        uq4(5);
-        b.swh = QStringLiteral(" where CNT = ") + b.sa[11];
-        b.ucSql(3);
-        if (!uq4(6))
+        if (!updateEntry())
             return false;
         ud5(1);
         return true;
-    case 4: {
-        Cursor& qw = ctx.dm.qw;
-        qw.close();
-        qw.setSql(QStringLiteral(" select Max(CNT) as CNT from AKZGIO "));
-        qw.open();
-        const Field max = qw.field(QStringLiteral("CNT"));
-        d11cntL->setText(max.asString().isEmpty() ? QStringLiteral("1")
-                                                   : QString::number(Numbers::checked(qint64(max.asInteger()) + 1)));
-        qw.close();
-        return true;
-    }
-    case 5:
-        b.sa[11] = d11cntL->text();
-        b.sa[12] = d12dtE->text();
-        b.sa[13] = d13sgE->text();
-        b.sa[14] = d14ngE->text();
-        b.sa[15] = d15zgE->text();
-        b.sa[16] = d16tyE->text();
-        return true;
-    case 6:
-        if (b.uexSql())
-            return true;
-        ctx.dialogs.information(QStringLiteral("登録できませんでした: %1").arg(b.lastError()));
-        return false;
+    case 4: nextNumber(); return true;
+    case 5: copyIntoSlots(); return true;
+    case 6: return execute();
     case 7:
-        recalculate();
+        if (recalculate(QStringLiteral("現金残高を再計算しますか?"))) {
+            ud5(1);
+            ctx.dialogs.information(QStringLiteral("残高再計算を終了しました"));
+            d12dtE->setFocus();
+        }
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 void CashBookPage::ud5(int kind)
 {
     if (kind == 1) {
-        ctx.b.swh = QStringLiteral(" order by CNT ");
+        ctx.b.swh = rowsTail();
         uq4(1);
-        d10modL->setText(newMode);
-        d10modL->adjustSize();
-        for (QLineEdit* field : {d12dtE, d13sgE, d14ngE, d15zgE, d16tyE})
-            field->clear();
-        d11cntL->clear();
+        clearEntry();
     } else if (kind == 2) {
-        const Cursor& qgg = ctx.dm.qgg;
-        d10modL->setText(modifyMode);
-        d10modL->adjustSize();
-        d11cntL->setText(qgg.field(QStringLiteral("CNT")).asString());
-        d11cntL->adjustSize();
-        d12dtE->setText(qgg.field(QStringLiteral("DT")).asString());
-        d13sgE->setText(qgg.field(QStringLiteral("SG")).asString());
-        d14ngE->setText(qgg.field(QStringLiteral("NG")).asString());
-        d15zgE->setText(qgg.field(QStringLiteral("ZG")).asString());
-        d16tyE->setText(qgg.field(QStringLiteral("TYO")).asString());
-        d12dtE->setFocus();
+        takeRow();
     }
 }
 
 void CashBookPage::uc5Zg()
 {
-    Cursor& qgg = ctx.dm.qgg;
-    int previous = 0;
-    if (d10modL->text() == newMode) {
-        qgg.last();
-        previous = qgg.field(QStringLiteral("ZG")).asInteger();
-    } else if (d10modL->text() == modifyMode) {
-        const int count = Numbers::toInt(d11cntL->text());
-        qgg.locate(QStringLiteral("CNT"), QString::number(count));
-        qgg.prior();
-        previous = qgg.bof() ? 0 : qgg.field(QStringLiteral("ZG")).asInteger();
-    }
-    const int withdrawal = d13sgE->text().isEmpty() ? 0 : Numbers::toInt(d13sgE->text());
-    const int deposit = d14ngE->text().isEmpty() ? 0 : Numbers::toInt(d14ngE->text());
-    d15zgE->setText(QString::number(Numbers::checked(qint64(previous) - withdrawal + deposit)));
-}
-
-// Amounts go unquoted into the statement: anything but a whole number would
-// make it fail, and the typed entry would be lost with it.
-bool CashBookPage::amountsAreNumbers()
-{
-    const struct {
-        QLineEdit* field;
-        const char16_t* caption;
-    } amounts[] = {{d13sgE, u"出金額"}, {d14ngE, u"入金額"}, {d15zgE, u"残高"}};
-    for (const auto& amount : amounts) {
-        const QString text = amount.field->text();
-        if (text.isEmpty())
-            continue;
-        if (!Numbers::isInt(text)) {
-            const QString problem = Numbers::isDecimal(text) ? QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)")
-                                                              : QStringLiteral("%1 '%2' は整数ではありません");
-            ctx.dialogs.information(problem.arg(QString::fromUtf16(amount.caption), text));
-            amount.field->setFocus();
-            return false;
-        }
-    }
-    return true;
+    preview();
 }
 
 void CashBookPage::d17rgBClick()
 {
-    Builder& b = ctx.b;
-    b.sa[1] = d13sgE->text();
-    b.sa[2] = d14ngE->text();
-    if (b.sa[1].isEmpty() && b.sa[2].isEmpty()) {
-        ctx.dialogs.information(QStringLiteral("出金額、入金額に入力がありません"));
-        d12dtE->setFocus();
+    if (!entryCanBeStored())
         return;
-    }
-    if (!amountsAreNumbers())
-        return;
-    const bool stored = d10modL->text() == newMode ? uq4(2) : d10modL->text() == modifyMode ? uq4(3) : true;
+    const bool stored = inNewMode() ? uq4(2) : inModifyMode() ? uq4(3) : true;
     if (stored)
         ud5(1);
-    d12dtE->setFocus();
-}
-
-void CashBookPage::searchDescription()
-{
-    ctx.b.sa[1] = d16tyE->text();
-    if (!ctx.b.sa[1].isEmpty()) {
-        ctx.b.swh = QStringLiteral(" where TYO like '%") + sqlEscaped(ctx.b.sa[1]) + QStringLiteral("%' order by CNT ");
-        uq4(1);
-    }
-    dg4->setFocus();
-    dg4->selectField(QStringLiteral("TYO"));
-}
-
-void CashBookPage::recalculate()
-{
-    // Only a clear "はい" goes on: the recalculation overwrites balances that
-    // may have been typed by hand.
-    if (ctx.dialogs.question(QStringLiteral("現金残高を再計算しますか?")) != Dialogs::Answer::Yes)
-        return;
-    Builder& b = ctx.b;
-    Cursor& qgg = ctx.dm.qgg;
-    b.swh = QStringLiteral(" order by CNT ");
-    uq4(1);
-    int balance = 0;
-    for (qgg.first(); !qgg.eof(); qgg.next()) {
-        const QString count = qgg.field(QStringLiteral("CNT")).asString();
-        balance = Numbers::checked(qint64(balance) - qgg.field(QStringLiteral("SG")).asInteger()
-                                   + qgg.field(QStringLiteral("NG")).asInteger());
-        b.sqw = Numbers::isDecimal(count) ? QStringLiteral("update AKZGIO set ZG = %1 where CNT = %2").arg(balance).arg(count)
-                                          : QString();
-        b.uexSql();
-    }
-    ud5(1);
-    ctx.dialogs.information(QStringLiteral("残高再計算を終了しました"));
     d12dtE->setFocus();
 }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "Page.h"
+#include "EntryPage.h"
 
-class DataGrid;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // "現金出納": the cash book. Dated cash withdrawals and deposits with a
 // running balance, kept in AKZGIO and shown through the cursor qgg.
-class CashBookPage : public Page {
+class CashBookPage : public EntryPage {
 public:
     CashBookPage(PageContext& ctx, QWidget* parent);
 
@@ -35,11 +32,9 @@ public:
 
 private:
     void buildControls();
+    void describePage();
     void watchControls();
     void d17rgBClick();
-    void searchDescription();
-    void recalculate();
-    bool amountsAreNumbers();
     void d12dtEKeyDown(int key, Qt::KeyboardModifiers shift);
     void dg4KeyDown(int key);
 };

@@ -180,26 +180,25 @@ void TestCashBook::searchesDescriptions_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("matches");
-    QTest::addColumn<QString>("preview");
     QTest::addColumn<QString>("storedDescription");
 
-    QTest::newRow("single quote") << "O'Neil" << QStringList{"2", "5"} << "550" << "'O''Neil'";
-    QTest::newRow("quote alone") << "'" << QStringList{"2", "5"} << "550" << "''''";
-    QTest::newRow("percent as a wildcard") << "交%費" << QStringList{"4"} << "600" << "'交%費'";
-    QTest::newRow("percent in the text") << "10%引" << QStringList{"3"} << "750" << "'10%引'";
-    QTest::newRow("underscore as a wildcard") << "昼_" << QStringList{"6"} << "520" << "'昼_'";
-    QTest::newRow("nothing matches") << "ﾅｼ" << QStringList{} << "-100" << "'ﾅｼ'";
-    QTest::newRow("empty text keeps every row") << "" << QStringList{"1", "2", "3", "4", "5", "6", "7"} << "500"
+    QTest::newRow("single quote") << "O'Neil" << QStringList{"2", "5"} << "'O''Neil'";
+    QTest::newRow("quote alone") << "'" << QStringList{"2", "5"} << "''''";
+    QTest::newRow("percent as a wildcard") << "交%費" << QStringList{"4"} << "'交%費'";
+    QTest::newRow("percent in the text") << "10%引" << QStringList{"3"} << "'10%引'";
+    QTest::newRow("underscore as a wildcard") << "昼_" << QStringList{"6"} << "'昼_'";
+    QTest::newRow("nothing matches") << "ﾅｼ" << QStringList{} << "'ﾅｼ'";
+    QTest::newRow("empty text keeps every row") << "" << QStringList{"1", "2", "3", "4", "5", "6", "7"}
                                                 << "NULL";
 }
 
-// A search narrows the grid and with it the previous balance of the
-// preview, but never the numbering of a new row.
+// A search narrows the grid, but neither the previous balance of the
+// preview, which is the table's last row's, nor the numbering of a new row.
 void TestCashBook::searchesDescriptions()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, matches);
-    QFETCH(QString, preview);
+    const QString preview = QStringLiteral("500");
     QFETCH(QString, storedDescription);
     MainWindowFixture f;
     prepare(f, QStringLiteral("(4, '2022/11/04', 150, NULL, 700, '交通費'),"

@@ -220,12 +220,18 @@ void TestCashBookChecks::recalculatesBalances_data()
     QTest::newRow("answered no") << wrong << Dialogs::Answer::No << untouched << QStringList{question} << "d01czgB";
     QTest::newRow("closed without an answer")
         << wrong << Dialogs::Answer::None << untouched << QStringList{question} << "d01czgB";
-    // The overflow stops the walk: the rows before it keep their new balance.
-    QTest::newRow("overflow stops at its row")
+    // An overflow part-way changes no row at all, and names its row.
+    QTest::newRow("overflow changes nothing")
         << QStringLiteral("(2, '2023/05/02', NULL, 1, 7, 'b'), (1, '2023/05/01', NULL, 2147483647, 7, 'a'),"
                           "(3, '2023/05/03', 5, NULL, 7, 'c')")
-        << Dialogs::Answer::Yes << QStringList{"2147483647", "7", "7"}
-        << QStringList{question, QStringLiteral("整数のオーバーフロー.")} << "d01czgB";
+        << Dialogs::Answer::Yes << QStringList{"7", "7", "7"}
+        << QStringList{question, QStringLiteral("CNT 2 の残高を計算できません(整数のオーバーフロー)。残高は一つも変更していません")}
+        << "d01czgB";
+    QTest::newRow("amount that is no whole number changes nothing")
+        << QStringLiteral("(1, '2023/05/01', NULL, 100, 7, 'a'), (2, '2023/05/02', 'x', NULL, 7, 'b')")
+        << Dialogs::Answer::Yes << QStringList{"7", "7"}
+        << QStringList{question, QStringLiteral("CNT 2 の残高を計算できません('x' は整数ではありません)。残高は一つも変更していません")}
+        << "d01czgB";
 }
 
 void TestCashBookChecks::recalculatesBalances()

@@ -1,0 +1,342 @@
+#include "EntryPage.h"
+
+#include <vector>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "Builder.h"
+#include "Data.h"
+#include "DataGrid.h"
+#include "Dialogs.h"
+#include "Error.h"
+#include "Numbers.h"
+#include "SqlText.h"
+
+const QString EntryPage::newMode = QStringLiteral("新規");
+const QString EntryPage::modifyMode = QStringLiteral("修正");
+
+namespace {
+
+QString textOf(const QWidget* control)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    return static_cast<const QLabel*>(control)->text();
+}
+
+void setTextOf(QWidget* control, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+        return;
+    }
+    auto* label = static_cast<QLabel*>(control);
+    label->setText(text);
+    label->adjustSize();
+}
+
+QString where(const QString& condition)
+{
+    return condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
+}
+
+QString joined(const QString& condition, const QString& more)
+{
+    return condition.isEmpty() ? more : condition + QStringLiteral(" and ") + more;
+}
+
+// A balance read as empty text counts as 0, as a NULL does.
+int balanceOf(const Field& zg)
+{
+    return zg.asString().isEmpty() ? 0 : zg.asInteger();
+}
+
+struct RowBalance {
+    Value count;
+    int balance;
+};
+
+// Every balance in one transaction: the table holds either all new balances
+// or all old ones. The index keeps each row's lookup from reading the whole
+// table, which made large tables take minutes.
+void writeBalances(Connection& db, const QString& table, const std::vector<RowBalance>& balances)
+{
+    Transaction transaction(db);
+    db.exec(QStringLiteral("create index if not exists %1_CNT on %1 (CNT)").arg(table));
+    Statement update(db.handle(), QStringLiteral("update %1 set ZG = ?1 where CNT = ?2").arg(table));
+    for (const RowBalance& row : balances) {
+        update.bind(1, qint64(row.balance));
+        update.bind(2, row.count);
+        try {
+            update.step();
+        } catch (const MavoError& e) {
+            throw MavoError(QStringLiteral("CNT %1 の残高を書き込めません(%2)").arg(row.count.text, e.message()));
+        }
+        update.reset();
+    }
+    transaction.commit();
+}
+
+}
+
+EntryPage::EntryPage(const QString& name, PageContext& ctx, QWidget* parent) : Page(name, ctx, parent) {}
+
+bool EntryPage::inNewMode() const
+{
+    return d.mode->text() == newMode;
+}
+
+bool EntryPage::inModifyMode() const
+{
+    return d.mode->text() == modifyMode;
+}
+
+QString EntryPage::rowsTail() const
+{
+    return where(d.scope()) + QStringLiteral(" order by CNT ");
+}
+
+void EntryPage::load()
+{
+    Cursor& cursor = *d.cursor;
+    Builder& b = ctx.b;
+    cursor.close();
+    b.stnm = d.table;
+    b.ucSql(1);
+    cursor.setSql(b.sqw);
+    cursor.open();
+    applyDisplayWidths(cursor);
+    cursor.last();
+}
+
+void EntryPage::clearEntry()
+{
+    setTextOf(d.mode, newMode);
+    for (const EntryColumn& column : d.columns) {
+        if (column.takenFromRow)
+            setTextOf(column.control, QString());
+    }
+}
+
+void EntryPage::takeRow()
+{
+    const Cursor& cursor = *d.cursor;
+    if (!cursor.isOpen() || cursor.recNo() < 0)
+        return;
+    setTextOf(d.mode, modifyMode);
+    for (const EntryColumn& column : d.columns) {
+        if (column.takenFromRow)
+            setTextOf(column.control, cursor.field(column.field).asString());
+    }
+    d.date->setFocus();
+}
+
+void EntryPage::nextNumber()
+{
+    Cursor& qw = ctx.dm.qw;
+    qw.close();
+    qw.setSql(QStringLiteral(" select Max(CNT) as CNT from %1 ").arg(d.table));
+    qw.open();
+    const Field max = qw.field(QStringLiteral("CNT"));
+    const QString next = max.asString().isEmpty() ? QStringLiteral("1")
+                                                  : QString::number(Numbers::checked(qint64(max.asInteger()) + 1));
+    qw.close();
+    setTextOf(d.count, next);
+}
+
+// The slots start empty each time: a column the page does not fill is NULL,
+// never what an earlier statement left there.
+void EntryPage::copyIntoSlots()
+{
+    ctx.b.sa.clear();
+    for (int i = 0; i < d.columns.size(); ++i)
+        ctx.b.sa[11 + i] = textOf(d.columns[i].control);
+}
+
+bool EntryPage::execute()
+{
+    if (ctx.b.uexSql())
+        return true;
+    ctx.dialogs.information(QStringLiteral("登録できませんでした: %1").arg(ctx.b.lastError()));
+    return false;
+}
+
+bool EntryPage::insertEntry()
+{
+    const QString count = d.count->text();
+    nextNumber();
+    copyIntoSlots();
+    ctx.b.swh.clear();
+    ctx.b.stnm = d.table;
+    ctx.b.ucSql(2);
+    if (execute())
+        return true;
+    setTextOf(d.count, count);
+    return false;
+}
+
+bool EntryPage::updateEntry()
+{
+    copyIntoSlots();
+    ctx.b.swh = QStringLiteral(" where CNT = ") + ctx.b.sa[11];
+    ctx.b.stnm = d.table;
+    ctx.b.ucSql(3);
+    return execute();
+}
+
+bool EntryPage::entryCanBeStored()
+{
+    d.scope();
+    if (d.paidOut->text().isEmpty() && d.received->text().isEmpty()) {
+        ctx.dialogs.information(d.noAmounts);
+        d.date->setFocus();
+        return false;
+    }
+    return columnsAreNumbers();
+}
+
+// A numeric column takes its value unquoted: anything but a whole number
+// would make the statement fail, and the typed entry would be lost with it.
+bool EntryPage::columnsAreNumbers()
+{
+    Builder& b = ctx.b;
+    b.stnm = d.table;
+    if (!b.uqTst(1))
+        return false;
+    const TableStructure& structure = b.structure();
+    for (int i = 0; i < d.columns.size() && i < structure.columnCount(); ++i) {
+        const QString text = textOf(d.columns[i].control);
+        if (structure.columns[i].character || text.isEmpty() || Numbers::isInt(text))
+            continue;
+        const QString problem = Numbers::isDecimal(text) ? QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)")
+                                                          : QStringLiteral("%1 '%2' は整数ではありません");
+        ctx.dialogs.information(problem.arg(d.columns[i].caption, text));
+        d.columns[i].control->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// The cursor follows the row the balance comes from, so the grid shows it;
+// the balance itself is read from the table, since the cursor may hold only
+// a search's rows.
+int EntryPage::previousBalance()
+{
+    Cursor& cursor = *d.cursor;
+    QString condition = d.scope();
+    if (inNewMode()) {
+        if (cursor.isOpen())
+            cursor.last();
+    } else if (inModifyMode()) {
+        const QString count = QString::number(Numbers::toInt(d.count->text()));
+        if (cursor.isOpen() && cursor.locate(QStringLiteral("CNT"), count))
+            cursor.prior();
+        condition = joined(condition, QStringLiteral("CNT < ") + count);
+    } else {
+        return 0;
+    }
+    Cursor& qw = ctx.dm.qw;
+    qw.close();
+    qw.setSql(QStringLiteral(" select ZG from %1%2 order by CNT desc limit 1 ").arg(d.table, where(condition)));
+    qw.open();
+    const int previous = balanceOf(qw.field(QStringLiteral("ZG")));
+    qw.close();
+    return previous;
+}
+
+int EntryPage::previewAmount(const QLineEdit* field) const
+{
+    const QString text = field->text();
+    if (text.isEmpty() || (d.previewCountsNonNumbersAsZero && !IsNum(text)))
+        return 0;
+    return Numbers::toInt(text);
+}
+
+void EntryPage::preview()
+{
+    const int previous = previousBalance();
+    const int paidOut = previewAmount(d.paidOut);
+    const int received = previewAmount(d.received);
+    d.balance->setText(QString::number(Numbers::checked(qint64(previous) - paidOut + received)));
+}
+
+void EntryPage::search()
+{
+    ctx.b.sa.clear();
+    const QString text = d.description->text();
+    if (!text.isEmpty()) {
+        ctx.b.swh = d.searchTail(sqlEscaped(text));
+        load();
+    }
+    d.grid->setFocus();
+    d.grid->selectField(QStringLiteral("TYO"));
+}
+
+bool EntryPage::recalculate(const QString& question)
+{
+    // Only a clear "はい" goes on: the recalculation overwrites balances that
+    // may have been typed by hand.
+    if (ctx.dialogs.question(question) != Dialogs::Answer::Yes)
+        return false;
+    ctx.b.swh = rowsTail();
+    load();
+    const Cursor& cursor = *d.cursor;
+    const int count = cursor.fieldIndex(QStringLiteral("CNT"));
+    const int paidOut = cursor.fieldIndex(d.paidOutField);
+    const int received = cursor.fieldIndex(d.receivedField);
+    std::vector<RowBalance> balances;
+    balances.reserve(cursor.recordCount());
+    int balance = 0;
+    try {
+        for (int row = 0; row < cursor.recordCount(); ++row) {
+            const Value& cnt = cursor.value(row, count);
+            try {
+                balance = Numbers::checked(qint64(balance) - Field(&cursor.value(row, paidOut)).asInteger()
+                                           + Field(&cursor.value(row, received)).asInteger());
+            } catch (const MavoError& e) {
+                throw MavoError(QStringLiteral("CNT %1 の残高を計算できません(%2)").arg(cnt.text, e.message()));
+            }
+            balances.push_back({cnt, balance});
+        }
+        writeBalances(ctx.dm.csq, d.table, balances);
+    } catch (const MavoError& e) {
+        ctx.dialogs.error(e.message() + QStringLiteral("。残高は一つも変更していません"));
+        return false;
+    }
+    return true;
+}
+
+void EntryPage::fillDate()
+{
+    if (d.date->text().isEmpty() && d.cursor->isOpen())
+        d.date->setText(d.cursor->field(QStringLiteral("DT")).asString());
+}
+
+void EntryPage::gridKey(int key)
+{
+    const Cursor& cursor = *d.cursor;
+    switch (key) {
+    case Keys::F1:
+        if (cursor.isOpen())
+            d.description->setText(cursor.field(QStringLiteral("TYO")).asString());
+        d.description->setFocus();
+        break;
+    case Keys::F3:
+        takeRow();
+        break;
+    case Keys::F5:
+        d.date->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void EntryPage::forwardBack(int key)
+{
+    if (key == Keys::Esc)
+        ctx.shell.previousControl();
+    else if (key == Keys::Enter)
+        ctx.shell.nextControl();
+}

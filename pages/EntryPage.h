@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+
+#include "Page.h"
+
+class Cursor;
+class DataGrid;
+class QLabel;
+class QLineEdit;
+
+// One column of an entry page's table and the control that holds its text.
+struct EntryColumn {
+    QString field;
+    QWidget* control;  // the count label or an edit field
+    QString caption;   // names the control in messages
+    // False for a control that a row taken for modification leaves alone.
+    bool takenFromRow = true;
+};
+
+// An entry page described as data: its table and cursor, the controls of
+// its columns, which amount is paid out and which received, and which rows
+// of the table it shows.
+struct EntryDescription {
+    QString table;
+    Cursor* cursor = nullptr;
+    DataGrid* grid = nullptr;
+    QLabel* mode = nullptr;
+    QLabel* count = nullptr;
+    QLineEdit* date = nullptr;
+    QLineEdit* paidOut = nullptr;
+    QLineEdit* received = nullptr;
+    QLineEdit* balance = nullptr;
+    QLineEdit* description = nullptr;
+    QString paidOutField;
+    QString receivedField;
+    // The table's columns in structure-row order: value slot 11 onwards.
+    QList<EntryColumn> columns;
+    // Shown when a registration has neither amount.
+    QString noAmounts;
+    // The preview counts an amount that is no number as 0 instead of
+    // refusing it.
+    bool previewCountsNonNumbersAsZero = false;
+    // The condition that picks the page's rows out of the table ("KID = 3"),
+    // empty for all of them.
+    std::function<QString()> scope;
+    // The tail of a search for the given text, already escaped for a literal.
+    std::function<QString(const QString& escaped)> searchTail;
+};
+
+// The machinery that both entry pages share: load, clear, take a row, copy
+// into slots, next row number, preview, register, search and recalculation.
+// Each page keeps its designed operation names as thin methods over it.
+class EntryPage : public Page {
+public:
+    static const QString newMode;
+    static const QString modifyMode;
+
+protected:
+    EntryPage(const QString& name, PageContext& ctx, QWidget* parent);
+    void describe(EntryDescription description) { d = std::move(description); }
+
+    // The page's rows in CNT order.
+    QString rowsTail() const;
+    // Opens the cursor on the builder's statement for the table with swh.
+    void load();
+    void clearEntry();
+    // The cursor's current row into the entry state in modify mode; nothing
+    // happens when there is no row.
+    void takeRow();
+    void nextNumber();
+    void copyIntoSlots();
+    // The statement in sqw; false, with the reason shown, when nothing was
+    // stored.
+    bool execute();
+    // Stores the entry as a new row or as the modification of its row.
+    bool insertEntry();
+    bool updateEntry();
+    // Refuses an entry that would store something else than typed; true when
+    // it may be stored.
+    bool entryCanBeStored();
+    void preview();
+    void search();
+    // Rewrites the balance of every row in CNT order after a clear "はい";
+    // false when nothing was rewritten.
+    bool recalculate(const QString& question);
+    // An empty date field takes the date of the cursor's current row.
+    void fillDate();
+    // F1, F3 and F5 in the grid.
+    void gridKey(int key);
+    // Enter to the next control, Esc to the previous one.
+    void forwardBack(int key);
+
+    bool inNewMode() const;
+    bool inModifyMode() const;
+
+    EntryDescription d;
+
+private:
+    int previousBalance();
+    int previewAmount(const QLineEdit* field) const;
+    bool columnsAreNumbers();
+};
