@@ -9,14 +9,17 @@
 #include "Controls.h"
 #include "Data.h"
 #include "DataGrid.h"
+#include "Dialogs.h"
 #include "Error.h"
+#include "Errors.h"
 #include "Numbers.h"
 
 using namespace Controls;
 
-LedgerPage::LedgerPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts1"), ctx, parent)
+LedgerPage::LedgerPage(PageContext& ctx, QWidget* parent) : EntryPage(QStringLiteral("ts1"), ctx, parent)
 {
     buildControls();
+    describePage();
     watchControls();
 }
 
@@ -63,37 +66,222 @@ void LedgerPage::buildControls()
     tabOrder_ = {a01idE, a04rcB, a13dtE, a14kbE, a15hgE, a16ugE, a17zgE, a18tyoE, a19rgB, dg1};
 }
 
-void LedgerPage::watchControls()
+void LedgerPage::describePage()
 {
-    watchField(a01idE, QStringLiteral("↑↓ｷｰで口座が変わります"), {}, {}, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Keys::Esc)
-            ctx.shell.focusTabs();
-    });
-    watchField(
-        a13dtE, QStringLiteral("↑↓ｷｰで日付が変わります"),
-        [this] {
-            if (a13dtE->text().isEmpty())
-                a13dtE->setText(ctx.dm.qkm.field(QStringLiteral("DT")).asString());
-        },
-        {}, [this](int key, Qt::KeyboardModifiers shift) { stepDate(a13dtE, key, shift); });
-    for (QLineEdit* field : {a14kbE, a15hgE, a16ugE, a17zgE})
-        watchField(field, {});
-    watchField(a18tyoE, QStringLiteral("F1ｷｰで表中に入りF1ｷｰで摘要欄をｺﾋﾟｰして戻ります"));
-    watchGrid(dg1, QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力"), {});
+    EntryDescription page;
+    page.table = QStringLiteral("AKZDTY");
+    page.cursor = &ctx.dm.qkm;
+    page.grid = dg1;
+    page.mode = a11modL;
+    page.count = a12cntL;
+    page.date = a13dtE;
+    page.paidOut = a15hgE;
+    page.received = a16ugE;
+    page.balance = a17zgE;
+    page.description = a18tyoE;
+    page.paidOutField = QStringLiteral("HG");
+    page.receivedField = QStringLiteral("UG");
+    page.columns = {{QStringLiteral("CNT"), a12cntL, QStringLiteral("CNT")},
+                    {QStringLiteral("KID"), a01idE, QStringLiteral("口座ID"), false},
+                    {QStringLiteral("DT"), a13dtE, QStringLiteral("日付")},
+                    {QStringLiteral("KB"), a14kbE, QStringLiteral("区分")},
+                    {QStringLiteral("HG"), a15hgE, QStringLiteral("払額")},
+                    {QStringLiteral("UG"), a16ugE, QStringLiteral("受額")},
+                    {QStringLiteral("ZG"), a17zgE, QStringLiteral("残高")},
+                    {QStringLiteral("TYO"), a18tyoE, QStringLiteral("摘要")}};
+    page.noAmounts = QStringLiteral("出金額、入金額とも入力がありません");
+    page.previewCountsNonNumbersAsZero = true;
+    page.scope = [this] { return accountCondition(); };
+    page.searchTail = [this](const QString& escaped) {
+        ctx.b.sa[2] = QStringLiteral(" and TYO like '%") + escaped + QStringLiteral("%'  order by CNT ");
+        return QStringLiteral(" where ") + accountCondition() + QStringLiteral("  ") + ctx.b.sa[2];
+    };
+    describe(std::move(page));
 }
 
-void LedgerPage::uq1(int kind)
+// The account id stands unquoted in every statement on the account's rows:
+// only a decimal id may reach one.
+QString LedgerPage::accountCondition() const
 {
-    ctx.b.stnm = QStringLiteral("AKZDTY");
-    if (kind != 1)
+    const QString id = a01idE->text();
+    if (id.isEmpty())
+        throw MavoError(QStringLiteral("口座IDを入力してください"));
+    if (!Numbers::isDecimal(id))
+        throw MavoError(QStringLiteral("口座ID '%1' は整数ではありません").arg(id));
+    return QStringLiteral("KID = ") + id;
+}
+
+void LedgerPage::watchControls()
+{
+    const auto forwardBack = [this](int key, Qt::KeyboardModifiers) { this->forwardBack(key); };
+    watchField(a01idE, QStringLiteral("↑↓ｷｰで口座が変わります"), {}, {},
+               [this](int key, Qt::KeyboardModifiers) { a01idEKeyDown(key); });
+    watchField(
+        a13dtE, QStringLiteral("↑↓ｷｰで日付が変わります"), [this] { fillDate(); }, {},
+        [this](int key, Qt::KeyboardModifiers shift) {
+            if (key == Keys::Esc)
+                a01idE->setFocus();
+            else if (key == Keys::Enter)
+                ctx.shell.nextControl();
+            else
+                stepDate(a13dtE, key, shift);
+        });
+    watchField(a14kbE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { a14kbEKeyDown(key); });
+    watchField(a15hgE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Keys::Enter)
+            a17zgE->setFocus();
+        else
+            this->forwardBack(key);
+    });
+    watchField(a16ugE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Keys::Esc)
+            a14kbE->setFocus();
+        else
+            this->forwardBack(key);
+    });
+    watchField(a17zgE, {}, [this] { uc1Zg(); }, {},
+               [this](int key, Qt::KeyboardModifiers) { a17zgEKeyDown(key); });
+    watchField(a18tyoE, QStringLiteral("F1ｷｰで表中に入りF1ｷｰで摘要欄をｺﾋﾟｰして戻ります"), {}, {},
+               [this](int key, Qt::KeyboardModifiers) {
+                   if (key == Keys::F1)
+                       search();
+                   else
+                       this->forwardBack(key);
+               });
+    watchGrid(dg1, QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力"),
+              [this](int key, Qt::KeyboardModifiers) { dg1KeyDown(key); });
+    connect(a04rcB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { uq1(7); }); });
+    connect(a19rgB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { a19rgBClick(); }); });
+}
+
+void LedgerPage::a01idEKeyDown(int key)
+{
+    switch (key) {
+    case Keys::Up:
+    case Keys::Down: stepAccount(key); break;
+    case Keys::Esc: ctx.shell.focusTabs(); break;
+    case Keys::Enter: a13dtE->setFocus(); break;
+    default: break;
+    }
+}
+
+// Up and Down walk the account list, wrapping at both ends.
+void LedgerPage::stepAccount(int key)
+{
+    Cursor& qkl = ctx.dm.qkl;
+    if (!qkl.isOpen())
         return;
-    Cursor& qkm = ctx.dm.qkm;
-    qkm.close();
-    ctx.b.ucSql(1);
-    qkm.setSql(ctx.b.sqw);
-    qkm.open();
-    applyDisplayWidths(qkm);
-    qkm.last();
+    if (key == Keys::Up) {
+        qkl.prior();
+        if (qkl.bof())
+            qkl.last();
+    } else {
+        qkl.next();
+        if (qkl.eof())
+            qkl.first();
+    }
+    ud1(1);
+}
+
+// 10 and below are receipts, 11 and above payments.
+void LedgerPage::a14kbEKeyDown(int key)
+{
+    if (key == Keys::Esc) {
+        ctx.shell.previousControl();
+        return;
+    }
+    if (key != Keys::Enter)
+        return;
+    if (a14kbE->text().isEmpty()) {
+        ctx.dialogs.information(QStringLiteral("区分を入力してください(10未満:入金 11以上:出金)"));
+        return;
+    }
+    if (Numbers::toInt(a14kbE->text()) < 11) {
+        a15hgE->clear();
+        a16ugE->setFocus();
+    } else {
+        a16ugE->clear();
+        ctx.shell.nextControl();
+    }
+}
+
+void LedgerPage::a17zgEKeyDown(int key)
+{
+    if (key == Keys::Enter) {
+        ctx.shell.nextControl();
+    } else if (key == Keys::Esc) {
+        if (Numbers::toInt(a14kbE->text()) < 11)
+            ctx.shell.previousControl();
+        else
+            a15hgE->setFocus();
+    }
+}
+
+void LedgerPage::dg1KeyDown(int key)
+{
+    if (key != Keys::Esc) {
+        gridKey(key);
+        return;
+    }
+    ud1(1);
+    a01idE->setFocus();
+}
+
+bool LedgerPage::uq1(int kind)
+{
+    ctx.b.stnm = d.table;
+    switch (kind) {
+    case 1: load(); return true;
+    case 2:
+        if (!insertEntry())
+            return false;
+        reloadAccount();
+        return true;
+    case 3:
+        if (!rowStaysInAccount() || !updateEntry())
+            return false;
+        reloadAccount();
+        return true;
+    case 4: nextNumber(); return true;
+    case 5: copyIntoSlots(); return true;
+    case 6: return execute();
+    case 7:
+        if (recalculate(QStringLiteral("現在の口座残高を再計算しますか?"))) {
+            ud1(1);
+            ctx.dialogs.information(QStringLiteral("残高再計算を終了しました"));
+            a13dtE->setFocus();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+// The account as typed, its rows reloaded and the entry cleared.
+void LedgerPage::reloadAccount()
+{
+    ctx.b.swh = rowsTail();
+    uq1(1);
+    ud1(2);
+}
+
+// A modification is written with the account id of the field: a row of
+// another account would silently move to this one.
+bool LedgerPage::rowStaysInAccount()
+{
+    Cursor& qw = ctx.dm.qw;
+    qw.close();
+    qw.setSql(QStringLiteral(" select KID from AKZDTY where CNT = %1 ").arg(Numbers::toInt(a12cntL->text())));
+    qw.open();
+    const QString account = qw.field(QStringLiteral("KID")).asString();
+    const bool same = qw.recordCount() == 0 || account == a01idE->text()
+                      || (Numbers::isInt(account) && Numbers::isInt(a01idE->text())
+                          && account.toInt() == a01idE->text().toInt());
+    qw.close();
+    if (!same) {
+        ctx.dialogs.information(QStringLiteral("CNT %1 の行は口座ID %2 の行です。口座ID %3 の行としては修正できません")
+                                    .arg(a12cntL->text(), account, a01idE->text()));
+    }
+    return same;
 }
 
 void LedgerPage::uq3()
@@ -108,38 +296,30 @@ void LedgerPage::uq3()
 
 void LedgerPage::ud1(int kind)
 {
-    if (kind == 1) {
-        const Cursor& qkl = ctx.dm.qkl;
-        if (!qkl.isOpen()) {
-            a01idE->clear();
-            a02nmL->clear();
-            a03knL->clear();
-            return;
-        }
-        a01idE->setText(qkl.field(QStringLiteral("KID")).asString());
-        a02nmL->setText(qkl.field(QStringLiteral("KNAM")).asString());
-        a02nmL->adjustSize();
-        a03knL->setText(qkl.field(QStringLiteral("KZNO")).asString());
-        a03knL->adjustSize();
-        // An empty account list has no rows to show; it must not stop the
-        // start-up of the other pages.
-        if (a01idE->text().isEmpty()) {
-            ctx.dm.qkm.close();
-            return;
-        }
-        // The account id stands unquoted in the tail: only a decimal id may
-        // reach the statement.
-        if (!Numbers::isDecimal(a01idE->text()))
-            throw MavoError::notInteger(a01idE->text());
-        ctx.b.swh = QStringLiteral(" where KID = ") + a01idE->text() + QStringLiteral(" order by CNT ");
-        uq1(1);
-    } else if (kind == 2) {
-        a11modL->setText(QStringLiteral("新規"));
-        a11modL->adjustSize();
-        a12cntL->clear();
-        for (QLineEdit* field : {a13dtE, a14kbE, a15hgE, a16ugE, a17zgE, a18tyoE})
-            field->clear();
+    if (kind == 2) {
+        clearEntry();
+        return;
     }
+    if (kind == 3) {
+        takeRow();
+        return;
+    }
+    if (kind != 1)
+        return;
+    const Cursor& qkl = ctx.dm.qkl;
+    for (auto [label, field] : {std::pair{a02nmL, "KNAM"}, std::pair{a03knL, "KZNO"}}) {
+        label->setText(qkl.isOpen() ? qkl.field(QString::fromLatin1(field)).asString() : QString());
+        label->adjustSize();
+    }
+    a01idE->setText(qkl.isOpen() ? qkl.field(QStringLiteral("KID")).asString() : QString());
+    // An empty account list has no rows to show; it must not stop the
+    // start-up of the other pages.
+    if (!qkl.isOpen() || qkl.recNo() < 0) {
+        ctx.dm.qkm.close();
+        return;
+    }
+    ctx.b.swh = rowsTail();
+    uq1(1);
 }
 
 void LedgerPage::ud3()
@@ -148,4 +328,20 @@ void LedgerPage::ud3()
     uq3();
     ud1(1);
     ud1(2);
+}
+
+void LedgerPage::uc1Zg()
+{
+    preview();
+}
+
+void LedgerPage::a19rgBClick()
+{
+    if (!entryCanBeStored())
+        return;
+    if (inNewMode())
+        uq1(2);
+    else if (inModifyMode())
+        uq1(3);
+    a13dtE->setFocus();
 }

@@ -1,26 +1,29 @@
 #pragma once
 
-#include "Page.h"
+#include "EntryPage.h"
 
-class DataGrid;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // "口座明細": the payments and receipts of one bank account, kept in AKZDTY
 // and shown through qkm; the account is chosen from the account list qkl.
-class LedgerPage : public Page {
+class LedgerPage : public EntryPage {
 public:
     LedgerPage(PageContext& ctx, QWidget* parent);
 
-    // 1 load qkm with swh.
-    void uq1(int kind);
+    // 1 load qkm with swh, 2 register new, 3 register modification, 4 next
+    // row number, 5 entry into slots, 6 execute sqw, 7 recalculate the
+    // account's balances. Kinds 2, 3 and 6 return false when nothing was
+    // stored.
+    bool uq1(int kind);
     // Loads the account list qkl with swh.
     void uq3();
-    // 1 take the account from qkl and load its rows, 2 clear the entry state.
+    // 1 take the account from qkl and load its rows, 2 clear the entry
+    // state, 3 take qkm's current row for modification.
     void ud1(int kind);
     // Start of the page: the account list by KID, its first account, new mode.
     void ud3();
+    // The balance preview.
+    void uc1Zg();
 
     QLineEdit* a01idE;
     QLabel* a02nmL;
@@ -39,5 +42,15 @@ public:
 
 private:
     void buildControls();
+    void describePage();
     void watchControls();
+    QString accountCondition() const;
+    void reloadAccount();
+    bool rowStaysInAccount();
+    void a19rgBClick();
+    void a01idEKeyDown(int key);
+    void a14kbEKeyDown(int key);
+    void a17zgEKeyDown(int key);
+    void dg1KeyDown(int key);
+    void stepAccount(int key);
 };

@@ -11,7 +11,8 @@
 
 using namespace Controls;
 
-SummaryPage::SummaryPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts2"), ctx, parent)
+SummaryPage::SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent)
+    : Page(QStringLiteral("ts2"), ctx, parent), ledger_(ledger)
 {
     QFrame* a21P = panel(this, QStringLiteral("a21P"), 60);
     label(a21P, QStringLiteral("Label10"), QStringLiteral("残高集計日"), 24, 16);

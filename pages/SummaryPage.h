@@ -3,6 +3,7 @@
 #include "Page.h"
 
 class DataGrid;
+class LedgerPage;
 class QLineEdit;
 class QPushButton;
 
@@ -10,7 +11,9 @@ class QPushButton;
 // and shown through qzs.
 class SummaryPage : public Page {
 public:
-    SummaryPage(PageContext& ctx, QWidget* parent);
+    // The build reloads the account list and the ledger through the ledger
+    // page's own operations.
+    SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent);
 
     // Clears the summary date.
     void ud2();
@@ -18,4 +21,7 @@ public:
     QLineEdit* b01dtE;
     QPushButton* b02skB;
     DataGrid* dg2;
+
+private:
+    LedgerPage& ledger_;
 };

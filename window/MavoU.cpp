@@ -97,7 +97,7 @@ void TmavoF::buildPages()
 {
     ts5 = new CashBookPage(ctx_, pc);
     ts1 = new LedgerPage(ctx_, pc);
-    ts2 = new SummaryPage(ctx_, pc);
+    ts2 = new SummaryPage(ctx_, *ts1, pc);
     ts3 = new AccountListPage(ctx_, pc);
     ts4 = new CsvPage(ctx_, pc);
     pc->addTab(ts5, QStringLiteral("現金出納"));
