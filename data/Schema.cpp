@@ -72,8 +72,11 @@ void Schema::ensureTable()
     qw.close();
 }
 
+// The slots start empty: a column after the seed's values is NULL, not what
+// the previous table's seed left in its slot.
 void Schema::seed(const char* table, const std::initializer_list<const char*>& values)
 {
+    b_.sa.clear();
     int slot = 11;
     for (const char* value : values)
         b_.sa[slot++] = QString::fromUtf8(value);

@@ -63,21 +63,16 @@ void CashBookPage::describePage()
     page.cursor = &ctx.dm.qgg;
     page.grid = dg4;
     page.mode = d10modL;
-    page.count = d11cntL;
-    page.date = d12dtE;
-    page.paidOut = d13sgE;
-    page.received = d14ngE;
-    page.balance = d15zgE;
-    page.description = d16tyE;
-    page.paidOutField = QStringLiteral("SG");
-    page.receivedField = QStringLiteral("NG");
     page.columns = {{QStringLiteral("CNT"), d11cntL, QStringLiteral("CNT")},
                     {QStringLiteral("DT"), d12dtE, QStringLiteral("日付")},
                     {QStringLiteral("SG"), d13sgE, QStringLiteral("出金額")},
                     {QStringLiteral("NG"), d14ngE, QStringLiteral("入金額")},
                     {QStringLiteral("ZG"), d15zgE, QStringLiteral("残高")},
                     {QStringLiteral("TYO"), d16tyE, QStringLiteral("摘要")}};
+    page.paidOutField = QStringLiteral("SG");
+    page.receivedField = QStringLiteral("NG");
     page.noAmounts = QStringLiteral("出金額、入金額に入力がありません");
+    page.recalculationQuestion = QStringLiteral("現金残高を再計算しますか?");
     page.scope = [] { return QString(); };
     page.searchTail = [](const QString& escaped) {
         return QStringLiteral(" where TYO like '%") + escaped + QStringLiteral("%' order by CNT ");
@@ -90,9 +85,16 @@ void CashBookPage::watchControls()
     const auto forwardBack = [this](int key, Qt::KeyboardModifiers) { this->forwardBack(key); };
     watchField(
         d12dtE, QStringLiteral("↑↓で日付が変わります"), [this] { fillDate(); }, {},
-        [this](int key, Qt::KeyboardModifiers shift) { d12dtEKeyDown(key, shift); });
-    watchField(d13sgE, {}, {}, [this] { uc5Zg(); }, forwardBack);
-    watchField(d14ngE, {}, {}, [this] { uc5Zg(); }, forwardBack);
+        [this](int key, Qt::KeyboardModifiers shift) {
+            if (key == Keys::Esc)
+                ctx.shell.focusTabs();
+            else if (key == Keys::Enter)
+                ctx.shell.nextControl();
+            else
+                stepDate(d12dtE, key, shift);
+        });
+    for (QLineEdit* amount : {d13sgE, d14ngE})
+        watchField(amount, {}, {}, [this] { uc5Zg(); }, forwardBack);
     watchField(d15zgE, {}, {}, {}, forwardBack);
     watchField(d16tyE, QStringLiteral("F1ｷｰで表中の摘要欄を検索します"), {}, {},
                [this](int key, Qt::KeyboardModifiers) {
@@ -102,58 +104,14 @@ void CashBookPage::watchControls()
                        this->forwardBack(key);
                });
     watchGrid(dg4, QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力"),
-              [this](int key, Qt::KeyboardModifiers) { dg4KeyDown(key); });
+              [this](int key, Qt::KeyboardModifiers) { gridKey(key); });
     connect(d01czgB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { uq4(7); }); });
-    connect(d17rgB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { d17rgBClick(); }); });
-}
-
-void CashBookPage::d12dtEKeyDown(int key, Qt::KeyboardModifiers shift)
-{
-    if (key == Keys::Esc)
-        ctx.shell.focusTabs();
-    else if (key == Keys::Enter)
-        ctx.shell.nextControl();
-    else
-        stepDate(d12dtE, key, shift);
-}
-
-void CashBookPage::dg4KeyDown(int key)
-{
-    if (key != Keys::Esc) {
-        gridKey(key);
-        return;
-    }
-    ud5(1);
-    d12dtE->setFocus();
+    connect(d17rgB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { registerEntry(); }); });
 }
 
 bool CashBookPage::uq4(int kind)
 {
-    ctx.b.stnm = d.table;
-    switch (kind) {
-    case 1: load(); return true;
-    case 2:
-        if (!insertEntry())
-            return false;
-        ud5(1);
-        return true;
-    case 3:
-        if (!updateEntry())
-            return false;
-        ud5(1);
-        return true;
-    case 4: nextNumber(); return true;
-    case 5: copyIntoSlots(); return true;
-    case 6: return execute();
-    case 7:
-        if (recalculate(QStringLiteral("現金残高を再計算しますか?"))) {
-            ud5(1);
-            ctx.dialogs.information(QStringLiteral("残高再計算を終了しました"));
-            d12dtE->setFocus();
-        }
-        return true;
-    default: return false;
-    }
+    return operate(kind);
 }
 
 void CashBookPage::ud5(int kind)
@@ -172,12 +130,18 @@ void CashBookPage::uc5Zg()
     preview();
 }
 
-void CashBookPage::d17rgBClick()
+void CashBookPage::showStored()
 {
-    if (!entryCanBeStored())
-        return;
-    const bool stored = inNewMode() ? uq4(2) : inModifyMode() ? uq4(3) : true;
-    if (stored)
-        ud5(1);
+    ud5(1);
+}
+
+void CashBookPage::showRecalculated()
+{
+    ud5(1);
+}
+
+void CashBookPage::leaveGrid()
+{
+    ud5(1);
     d12dtE->setFocus();
 }

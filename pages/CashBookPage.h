@@ -30,11 +30,13 @@ public:
     QPushButton* d17rgB;
     DataGrid* dg4;
 
+protected:
+    void showStored() override;
+    void showRecalculated() override;
+    void leaveGrid() override;
+
 private:
     void buildControls();
     void describePage();
     void watchControls();
-    void d17rgBClick();
-    void d12dtEKeyDown(int key, Qt::KeyboardModifiers shift);
-    void dg4KeyDown(int key);
 };

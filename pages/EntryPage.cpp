@@ -82,6 +82,66 @@ void writeBalances(Connection& db, const QString& table, const std::vector<RowBa
 
 EntryPage::EntryPage(const QString& name, PageContext& ctx, QWidget* parent) : Page(name, ctx, parent) {}
 
+void EntryPage::describe(EntryDescription page)
+{
+    d = std::move(page);
+    count = static_cast<QLabel*>(controlOf(QStringLiteral("CNT")));
+    date = static_cast<QLineEdit*>(controlOf(QStringLiteral("DT")));
+    paidOut = static_cast<QLineEdit*>(controlOf(d.paidOutField));
+    received = static_cast<QLineEdit*>(controlOf(d.receivedField));
+    balance = static_cast<QLineEdit*>(controlOf(QStringLiteral("ZG")));
+    description = static_cast<QLineEdit*>(controlOf(QStringLiteral("TYO")));
+}
+
+QWidget* EntryPage::controlOf(const QString& field) const
+{
+    for (const EntryColumn& column : d.columns) {
+        if (column.field == field)
+            return column.control;
+    }
+    return nullptr;
+}
+
+bool EntryPage::operate(int kind)
+{
+    ctx.b.stnm = d.table;
+    switch (kind) {
+    case 1: load(); return true;
+    case 2:
+        if (!insertEntry())
+            return false;
+        showStored();
+        return true;
+    case 3:
+        if (!mayModify() || !updateEntry())
+            return false;
+        showStored();
+        return true;
+    case 4: nextNumber(); return true;
+    case 5: copyIntoSlots(); return true;
+    case 6: return execute();
+    case 7:
+        if (recalculate()) {
+            showRecalculated();
+            ctx.dialogs.information(QStringLiteral("残高再計算を終了しました"));
+            date->setFocus();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void EntryPage::registerEntry()
+{
+    if (!entryCanBeStored())
+        return;
+    if (inNewMode())
+        operate(2);
+    else if (inModifyMode())
+        operate(3);
+    date->setFocus();
+}
+
 bool EntryPage::inNewMode() const
 {
     return d.mode->text() == newMode;
@@ -129,7 +189,7 @@ void EntryPage::takeRow()
         if (column.takenFromRow)
             setTextOf(column.control, cursor.field(column.field).asString());
     }
-    d.date->setFocus();
+    date->setFocus();
 }
 
 void EntryPage::nextNumber()
@@ -142,7 +202,7 @@ void EntryPage::nextNumber()
     const QString next = max.asString().isEmpty() ? QStringLiteral("1")
                                                   : QString::number(Numbers::checked(qint64(max.asInteger()) + 1));
     qw.close();
-    setTextOf(d.count, next);
+    setTextOf(count, next);
 }
 
 // The slots start empty each time: a column the page does not fill is NULL,
@@ -164,7 +224,7 @@ bool EntryPage::execute()
 
 bool EntryPage::insertEntry()
 {
-    const QString count = d.count->text();
+    const QString typedCount = count->text();
     nextNumber();
     copyIntoSlots();
     ctx.b.swh.clear();
@@ -172,7 +232,7 @@ bool EntryPage::insertEntry()
     ctx.b.ucSql(2);
     if (execute())
         return true;
-    setTextOf(d.count, count);
+    setTextOf(count, typedCount);
     return false;
 }
 
@@ -188,9 +248,9 @@ bool EntryPage::updateEntry()
 bool EntryPage::entryCanBeStored()
 {
     d.scope();
-    if (d.paidOut->text().isEmpty() && d.received->text().isEmpty()) {
+    if (paidOut->text().isEmpty() && received->text().isEmpty()) {
         ctx.dialogs.information(d.noAmounts);
-        d.date->setFocus();
+        date->setFocus();
         return false;
     }
     return columnsAreNumbers();
@@ -212,7 +272,10 @@ bool EntryPage::columnsAreNumbers()
         const QString problem = Numbers::isDecimal(text) ? QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)")
                                                           : QStringLiteral("%1 '%2' は整数ではありません");
         ctx.dialogs.information(problem.arg(d.columns[i].caption, text));
+        // The focus goes to the text to mend, which stays as typed even where
+        // entering the field fills it in.
         d.columns[i].control->setFocus();
+        setTextOf(d.columns[i].control, text);
         return false;
     }
     return true;
@@ -229,10 +292,10 @@ int EntryPage::previousBalance()
         if (cursor.isOpen())
             cursor.last();
     } else if (inModifyMode()) {
-        const QString count = QString::number(Numbers::toInt(d.count->text()));
-        if (cursor.isOpen() && cursor.locate(QStringLiteral("CNT"), count))
+        const QString modified = QString::number(Numbers::toInt(count->text()));
+        if (cursor.isOpen() && cursor.locate(QStringLiteral("CNT"), modified))
             cursor.prior();
-        condition = joined(condition, QStringLiteral("CNT < ") + count);
+        condition = joined(condition, QStringLiteral("CNT < ") + modified);
     } else {
         return 0;
     }
@@ -256,15 +319,15 @@ int EntryPage::previewAmount(const QLineEdit* field) const
 void EntryPage::preview()
 {
     const int previous = previousBalance();
-    const int paidOut = previewAmount(d.paidOut);
-    const int received = previewAmount(d.received);
-    d.balance->setText(QString::number(Numbers::checked(qint64(previous) - paidOut + received)));
+    const int out = previewAmount(paidOut);
+    const int in = previewAmount(received);
+    balance->setText(QString::number(Numbers::checked(qint64(previous) - out + in)));
 }
 
 void EntryPage::search()
 {
     ctx.b.sa.clear();
-    const QString text = d.description->text();
+    const QString text = description->text();
     if (!text.isEmpty()) {
         ctx.b.swh = d.searchTail(sqlEscaped(text));
         load();
@@ -273,16 +336,16 @@ void EntryPage::search()
     d.grid->selectField(QStringLiteral("TYO"));
 }
 
-bool EntryPage::recalculate(const QString& question)
+bool EntryPage::recalculate()
 {
     // Only a clear "はい" goes on: the recalculation overwrites balances that
     // may have been typed by hand.
-    if (ctx.dialogs.question(question) != Dialogs::Answer::Yes)
+    if (ctx.dialogs.question(d.recalculationQuestion) != Dialogs::Answer::Yes)
         return false;
     ctx.b.swh = rowsTail();
     load();
     const Cursor& cursor = *d.cursor;
-    const int count = cursor.fieldIndex(QStringLiteral("CNT"));
+    const int rowNumber = cursor.fieldIndex(QStringLiteral("CNT"));
     const int paidOut = cursor.fieldIndex(d.paidOutField);
     const int received = cursor.fieldIndex(d.receivedField);
     std::vector<RowBalance> balances;
@@ -290,7 +353,7 @@ bool EntryPage::recalculate(const QString& question)
     int balance = 0;
     try {
         for (int row = 0; row < cursor.recordCount(); ++row) {
-            const Value& cnt = cursor.value(row, count);
+            const Value& cnt = cursor.value(row, rowNumber);
             try {
                 balance = Numbers::checked(qint64(balance) - Field(&cursor.value(row, paidOut)).asInteger()
                                            + Field(&cursor.value(row, received)).asInteger());
@@ -309,8 +372,8 @@ bool EntryPage::recalculate(const QString& question)
 
 void EntryPage::fillDate()
 {
-    if (d.date->text().isEmpty() && d.cursor->isOpen())
-        d.date->setText(d.cursor->field(QStringLiteral("DT")).asString());
+    if (date->text().isEmpty() && d.cursor->isOpen())
+        date->setText(d.cursor->field(QStringLiteral("DT")).asString());
 }
 
 void EntryPage::gridKey(int key)
@@ -319,14 +382,17 @@ void EntryPage::gridKey(int key)
     switch (key) {
     case Keys::F1:
         if (cursor.isOpen())
-            d.description->setText(cursor.field(QStringLiteral("TYO")).asString());
-        d.description->setFocus();
+            description->setText(cursor.field(QStringLiteral("TYO")).asString());
+        description->setFocus();
         break;
     case Keys::F3:
         takeRow();
         break;
     case Keys::F5:
-        d.date->setFocus();
+        date->setFocus();
+        break;
+    case Keys::Esc:
+        leaveGrid();
         break;
     default:
         break;

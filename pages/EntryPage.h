@@ -20,24 +20,20 @@ struct EntryColumn {
 
 // An entry page described as data: its table and cursor, the controls of
 // its columns, which amount is paid out and which received, and which rows
-// of the table it shows.
+// of the table it shows. The row number, date, balance and description are
+// the columns CNT, DT, ZG and TYO of every entry table.
 struct EntryDescription {
     QString table;
     Cursor* cursor = nullptr;
     DataGrid* grid = nullptr;
     QLabel* mode = nullptr;
-    QLabel* count = nullptr;
-    QLineEdit* date = nullptr;
-    QLineEdit* paidOut = nullptr;
-    QLineEdit* received = nullptr;
-    QLineEdit* balance = nullptr;
-    QLineEdit* description = nullptr;
-    QString paidOutField;
-    QString receivedField;
     // The table's columns in structure-row order: value slot 11 onwards.
     QList<EntryColumn> columns;
+    QString paidOutField;
+    QString receivedField;
     // Shown when a registration has neither amount.
     QString noAmounts;
+    QString recalculationQuestion;
     // The preview counts an amount that is no number as 0 instead of
     // refusing it.
     bool previewCountsNonNumbersAsZero = false;
@@ -58,7 +54,16 @@ public:
 
 protected:
     EntryPage(const QString& name, PageContext& ctx, QWidget* parent);
-    void describe(EntryDescription description) { d = std::move(description); }
+    void describe(EntryDescription page);
+
+    // The data operations of both pages by their designed kinds: 1 load with
+    // swh, 2 register new, 3 register a modification, 4 next row number, 5
+    // entry into slots, 6 execute sqw, 7 recalculate the balances. Kinds 2,
+    // 3 and 6 return false when nothing was stored.
+    bool operate(int kind);
+    // The registration button: the entry checked, then stored as new or as
+    // a modification.
+    void registerEntry();
 
     // The page's rows in CNT order.
     QString rowsTail() const;
@@ -73,20 +78,11 @@ protected:
     // The statement in sqw; false, with the reason shown, when nothing was
     // stored.
     bool execute();
-    // Stores the entry as a new row or as the modification of its row.
-    bool insertEntry();
-    bool updateEntry();
-    // Refuses an entry that would store something else than typed; true when
-    // it may be stored.
-    bool entryCanBeStored();
     void preview();
     void search();
-    // Rewrites the balance of every row in CNT order after a clear "はい";
-    // false when nothing was rewritten.
-    bool recalculate(const QString& question);
     // An empty date field takes the date of the cursor's current row.
     void fillDate();
-    // F1, F3 and F5 in the grid.
+    // F1, F3, F5 and Esc in the grid.
     void gridKey(int key);
     // Enter to the next control, Esc to the previous one.
     void forwardBack(int key);
@@ -94,10 +90,34 @@ protected:
     bool inNewMode() const;
     bool inModifyMode() const;
 
+    // What the pages do differently: after a row was stored, after the
+    // balances were recalculated, and on Esc in the grid.
+    virtual void showStored() = 0;
+    virtual void showRecalculated() = 0;
+    virtual void leaveGrid() = 0;
+    // False, with the reason shown, when the row being modified must not be
+    // written as the entry stands.
+    virtual bool mayModify() { return true; }
+
     EntryDescription d;
+    QLabel* count = nullptr;
+    QLineEdit* date = nullptr;
+    QLineEdit* paidOut = nullptr;
+    QLineEdit* received = nullptr;
+    QLineEdit* balance = nullptr;
+    QLineEdit* description = nullptr;
 
 private:
+    QWidget* controlOf(const QString& field) const;
+    bool insertEntry();
+    bool updateEntry();
+    // Refuses an entry that would store something else than typed; true when
+    // it may be stored.
+    bool entryCanBeStored();
+    bool columnsAreNumbers();
     int previousBalance();
     int previewAmount(const QLineEdit* field) const;
-    bool columnsAreNumbers();
+    // Rewrites the balance of every row in CNT order after a clear "はい";
+    // false when nothing was rewritten.
+    bool recalculate();
 };

@@ -73,14 +73,6 @@ void LedgerPage::describePage()
     page.cursor = &ctx.dm.qkm;
     page.grid = dg1;
     page.mode = a11modL;
-    page.count = a12cntL;
-    page.date = a13dtE;
-    page.paidOut = a15hgE;
-    page.received = a16ugE;
-    page.balance = a17zgE;
-    page.description = a18tyoE;
-    page.paidOutField = QStringLiteral("HG");
-    page.receivedField = QStringLiteral("UG");
     page.columns = {{QStringLiteral("CNT"), a12cntL, QStringLiteral("CNT")},
                     {QStringLiteral("KID"), a01idE, QStringLiteral("口座ID"), false},
                     {QStringLiteral("DT"), a13dtE, QStringLiteral("日付")},
@@ -89,7 +81,10 @@ void LedgerPage::describePage()
                     {QStringLiteral("UG"), a16ugE, QStringLiteral("受額")},
                     {QStringLiteral("ZG"), a17zgE, QStringLiteral("残高")},
                     {QStringLiteral("TYO"), a18tyoE, QStringLiteral("摘要")}};
+    page.paidOutField = QStringLiteral("HG");
+    page.receivedField = QStringLiteral("UG");
     page.noAmounts = QStringLiteral("出金額、入金額とも入力がありません");
+    page.recalculationQuestion = QStringLiteral("現在の口座残高を再計算しますか?");
     page.previewCountsNonNumbersAsZero = true;
     page.scope = [this] { return accountCondition(); };
     page.searchTail = [this](const QString& escaped) {
@@ -149,9 +144,9 @@ void LedgerPage::watchControls()
                        this->forwardBack(key);
                });
     watchGrid(dg1, QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力"),
-              [this](int key, Qt::KeyboardModifiers) { dg1KeyDown(key); });
+              [this](int key, Qt::KeyboardModifiers) { gridKey(key); });
     connect(a04rcB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { uq1(7); }); });
-    connect(a19rgB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { a19rgBClick(); }); });
+    connect(a19rgB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { registerEntry(); }); });
 }
 
 void LedgerPage::a01idEKeyDown(int key)
@@ -217,56 +212,33 @@ void LedgerPage::a17zgEKeyDown(int key)
     }
 }
 
-void LedgerPage::dg1KeyDown(int key)
-{
-    if (key != Keys::Esc) {
-        gridKey(key);
-        return;
-    }
-    ud1(1);
-    a01idE->setFocus();
-}
-
 bool LedgerPage::uq1(int kind)
 {
-    ctx.b.stnm = d.table;
-    switch (kind) {
-    case 1: load(); return true;
-    case 2:
-        if (!insertEntry())
-            return false;
-        reloadAccount();
-        return true;
-    case 3:
-        if (!rowStaysInAccount() || !updateEntry())
-            return false;
-        reloadAccount();
-        return true;
-    case 4: nextNumber(); return true;
-    case 5: copyIntoSlots(); return true;
-    case 6: return execute();
-    case 7:
-        if (recalculate(QStringLiteral("現在の口座残高を再計算しますか?"))) {
-            ud1(1);
-            ctx.dialogs.information(QStringLiteral("残高再計算を終了しました"));
-            a13dtE->setFocus();
-        }
-        return true;
-    default: return false;
-    }
+    return operate(kind);
 }
 
 // The account as typed, its rows reloaded and the entry cleared.
-void LedgerPage::reloadAccount()
+void LedgerPage::showStored()
 {
     ctx.b.swh = rowsTail();
     uq1(1);
     ud1(2);
 }
 
+void LedgerPage::showRecalculated()
+{
+    ud1(1);
+}
+
+void LedgerPage::leaveGrid()
+{
+    ud1(1);
+    a01idE->setFocus();
+}
+
 // A modification is written with the account id of the field: a row of
 // another account would silently move to this one.
-bool LedgerPage::rowStaysInAccount()
+bool LedgerPage::mayModify()
 {
     Cursor& qw = ctx.dm.qw;
     qw.close();
@@ -333,15 +305,4 @@ void LedgerPage::ud3()
 void LedgerPage::uc1Zg()
 {
     preview();
-}
-
-void LedgerPage::a19rgBClick()
-{
-    if (!entryCanBeStored())
-        return;
-    if (inNewMode())
-        uq1(2);
-    else if (inModifyMode())
-        uq1(3);
-    a13dtE->setFocus();
 }

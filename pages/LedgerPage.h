@@ -40,17 +40,19 @@ public:
     QPushButton* a19rgB;
     DataGrid* dg1;
 
+protected:
+    void showStored() override;
+    void showRecalculated() override;
+    void leaveGrid() override;
+    bool mayModify() override;
+
 private:
     void buildControls();
     void describePage();
     void watchControls();
     QString accountCondition() const;
-    void reloadAccount();
-    bool rowStaysInAccount();
-    void a19rgBClick();
     void a01idEKeyDown(int key);
     void a14kbEKeyDown(int key);
     void a17zgEKeyDown(int key);
-    void dg1KeyDown(int key);
     void stepAccount(int key);
 };

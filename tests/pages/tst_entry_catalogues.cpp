@@ -1,0 +1,146 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "CashBookPage.h"
+#include "Keyboard.h"
+#include "LedgerPage.h"
+#include "MainWindowFixture.h"
+#include "PageControl.h"
+
+using namespace Keyboard;
+
+namespace {
+
+// Other table ids than the shipped catalogue's, so that nothing can lean on
+// them.
+const QString otherTableIds = QStringLiteral("update AAATBN set TBID = TBID + 40; update AAATST set TBID = TBID + 40;");
+
+// A column that neither entry page fills, after the last one.
+const QString memoColumns = QStringLiteral(
+    "insert into AAATST (CNT, BID, TBID, CID, CNAM, KT, LN, DPW) values"
+    " (9, 1, 41, 9, 'MEMO', 'nchar', 20, 10), (7, 1, 43, 7, 'MEMO', 'nchar', 20, 10);");
+
+// Amounts, balances and row numbers declared as other numeric types, so
+// that SQLite hands them back as real numbers.
+const QString realAmounts = QStringLiteral(
+    "update AAATST set KT = 'Real' where TBID = 43 and CNAM in ('CNT', 'SG', 'NG', 'ZG');"
+    "update AAATST set KT = 'Double' where TBID = 41 and CNAM in ('CNT', 'KID', 'HG', 'UG', 'ZG');"
+    "update AAATST set KT = 'Numeric' where TBID = 41 and CNAM = 'KB';");
+
+// From the cash book's date field to the ledger's date field, by the keys.
+void cashBookToLedgerDate(MainWindowFixture& f)
+{
+    press(Qt::Key_Escape);
+    press(Qt::Key_Right);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), f.window->ts1->a01idE);
+    press(Qt::Key_Return);
+}
+
+// A new cash book row from the date field: a withdrawal, Enter to the
+// button, Enter.
+void registerCash(const QString& withdrawal)
+{
+    press(Qt::Key_Return);
+    type(withdrawal);
+    for (int n = 0; n < 5; ++n)
+        press(Qt::Key_Return);
+}
+
+// A new ledger row from the date field: category 12, a payment, Enter to the
+// button, Enter.
+void registerPayment(const QString& payment)
+{
+    press(Qt::Key_Return);
+    type(QStringLiteral("12"));
+    press(Qt::Key_Return);
+    type(payment);
+    for (int n = 0; n < 4; ++n)
+        press(Qt::Key_Return);
+}
+
+}
+
+// Both entry pages on catalogues of other shapes than the shipped one.
+class TestEntryCatalogues : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unfilledColumnStaysNull();
+    void realNumbersReadAsWholeNumbers();
+};
+
+// The value slots start empty at each registration: a column the page does
+// not fill is NULL every time, never the previous statement's leftovers.
+void TestEntryCatalogues::unfilledColumnStaysNull()
+{
+    MainWindowFixture f;
+    f.exec(otherTableIds + memoColumns);
+    QVERIFY(f.start());
+    CashBookPage& cash = *f.window->ts5;
+    registerCash(QStringLiteral("3"));
+    registerCash(QStringLiteral("4"));
+    QVERIFY(cash.d12dtE->hasFocus());
+    cashBookToLedgerDate(f);
+    registerPayment(QStringLiteral("5"));
+    registerPayment(QStringLiteral("6"));
+
+    QCOMPARE(f.dialogs.texts(), QStringList());
+    QCOMPARE(f.column(QStringLiteral("select quote(SG)||' '||quote(ZG)||' '||quote(MEMO) from AKZGIO order by CNT")),
+             QStringList({"NULL 10 NULL", "3 7 NULL", "4 3 NULL"}));
+    QCOMPARE(f.column(QStringLiteral("select quote(HG)||' '||quote(ZG)||' '||quote(MEMO) from AKZDTY order by CNT")),
+             QStringList({"NULL 10 NULL", "5 5 NULL", "6 -1 NULL"}));
+}
+
+// Whole values of Real and Double columns come back as 10.0: the preview,
+// the next row number, a modification and the recalculation must read them
+// as the whole numbers they are.
+void TestEntryCatalogues::realNumbersReadAsWholeNumbers()
+{
+    MainWindowFixture f;
+    f.exec(otherTableIds + realAmounts);
+    QVERIFY(f.start());
+    CashBookPage& cash = *f.window->ts5;
+    registerCash(QStringLiteral("3"));
+
+    // The first row back into the entry, its deposit changed, stored again.
+    for (int n = 0; n < 4; ++n)
+        press(Qt::Key_Return);
+    press(Qt::Key_F1);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_F3);
+    QCOMPARE(cash.d11cntL->text(), QStringLiteral("1"));
+    QCOMPARE(cash.d14ngE->text(), QStringLiteral("10"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    retype(QStringLiteral("20"));
+    press(Qt::Key_Return);
+    QCOMPARE(cash.d15zgE->text(), QStringLiteral("20"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    cash.d01czgB->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+
+    cashBookToLedgerDate(f);
+    registerPayment(QStringLiteral("4"));
+    LedgerPage& ledger = *f.window->ts1;
+    ledger.a04rcB->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+
+    const QString done = QStringLiteral("残高再計算を終了しました");
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({"現金残高を再計算しますか?", done, "現在の口座残高を再計算しますか?", done}));
+    QCOMPARE(f.column(QStringLiteral("select quote(CNT)||' '||quote(SG)||' '||quote(NG)||' '||quote(ZG) from AKZGIO"
+                                     " order by CNT")),
+             QStringList({"1.0 NULL 20.0 20.0", "2.0 3.0 NULL 17.0"}));
+    QCOMPARE(f.column(QStringLiteral("select quote(CNT)||' '||quote(KID)||' '||quote(HG)||' '||quote(ZG) from AKZDTY"
+                                     " order by CNT")),
+             QStringList({"1.0 1.0 NULL 10.0", "2.0 1.0 4.0 6.0"}));
+}
+
+QTEST_MAIN(TestEntryCatalogues)
+#include "tst_entry_catalogues.moc"
