@@ -9,8 +9,6 @@
 #include "Controls.h"
 #include "Data.h"
 #include "DataGrid.h"
-#include "Dialogs.h"
-#include "Errors.h"
 
 using namespace Controls;
 
@@ -96,17 +94,7 @@ void CashBookPage::watchControls()
     for (QLineEdit* amount : {d13sgE, d14ngE})
         watchField(amount, {}, {}, [this] { uc5Zg(); }, forwardBack);
     watchField(d15zgE, {}, {}, {}, forwardBack);
-    watchField(d16tyE, QStringLiteral("F1ｷｰで表中の摘要欄を検索します"), {}, {},
-               [this](int key, Qt::KeyboardModifiers) {
-                   if (key == Keys::F1)
-                       search();
-                   else
-                       this->forwardBack(key);
-               });
-    watchGrid(dg4, QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力"),
-              [this](int key, Qt::KeyboardModifiers) { gridKey(key); });
-    connect(d01czgB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { uq4(7); }); });
-    connect(d17rgB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { registerEntry(); }); });
+    watchShared(QStringLiteral("F1ｷｰで表中の摘要欄を検索します"), d01czgB, d17rgB);
 }
 
 bool CashBookPage::uq4(int kind)

@@ -4,12 +4,14 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "Builder.h"
 #include "Data.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "Error.h"
+#include "Errors.h"
 #include "Numbers.h"
 #include "SqlText.h"
 
@@ -397,6 +399,20 @@ void EntryPage::gridKey(int key)
     default:
         break;
     }
+}
+
+void EntryPage::watchShared(const QString& descriptionHint, QPushButton* recalculation, QPushButton* registration)
+{
+    watchField(description, descriptionHint, {}, {}, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Keys::F1)
+            search();
+        else
+            forwardBack(key);
+    });
+    watchGrid(d.grid, QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力"),
+              [this](int key, Qt::KeyboardModifiers) { gridKey(key); });
+    connect(recalculation, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { operate(7); }); });
+    connect(registration, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { registerEntry(); }); });
 }
 
 void EntryPage::forwardBack(int key)

@@ -8,6 +8,7 @@ class Cursor;
 class DataGrid;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 // One column of an entry page's table and the control that holds its text.
 struct EntryColumn {
@@ -86,6 +87,9 @@ protected:
     void gridKey(int key);
     // Enter to the next control, Esc to the previous one.
     void forwardBack(int key);
+    // What both pages wire alike: the description field with its search on
+    // F1, the grid's keys, the recalculation and registration buttons.
+    void watchShared(const QString& descriptionHint, QPushButton* recalculation, QPushButton* registration);
 
     bool inNewMode() const;
     bool inModifyMode() const;

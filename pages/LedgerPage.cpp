@@ -11,7 +11,6 @@
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "Error.h"
-#include "Errors.h"
 #include "Numbers.h"
 
 using namespace Controls;
@@ -136,17 +135,7 @@ void LedgerPage::watchControls()
     });
     watchField(a17zgE, {}, [this] { uc1Zg(); }, {},
                [this](int key, Qt::KeyboardModifiers) { a17zgEKeyDown(key); });
-    watchField(a18tyoE, QStringLiteral("F1ｷｰで表中に入りF1ｷｰで摘要欄をｺﾋﾟｰして戻ります"), {}, {},
-               [this](int key, Qt::KeyboardModifiers) {
-                   if (key == Keys::F1)
-                       search();
-                   else
-                       this->forwardBack(key);
-               });
-    watchGrid(dg1, QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力"),
-              [this](int key, Qt::KeyboardModifiers) { gridKey(key); });
-    connect(a04rcB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { uq1(7); }); });
-    connect(a19rgB, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { registerEntry(); }); });
+    watchShared(QStringLiteral("F1ｷｰで表中に入りF1ｷｰで摘要欄をｺﾋﾟｰして戻ります"), a04rcB, a19rgB);
 }
 
 void LedgerPage::a01idEKeyDown(int key)
