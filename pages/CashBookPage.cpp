@@ -80,21 +80,61 @@ void CashBookPage::describePage()
 
 void CashBookPage::watchControls()
 {
-    const auto forwardBack = [this](int key, Qt::KeyboardModifiers) { this->forwardBack(key); };
-    watchField(
-        d12dtE, QStringLiteral("↑↓で日付が変わります"), [this] { fillDate(); }, {},
-        [this](int key, Qt::KeyboardModifiers shift) {
-            if (key == Keys::Esc)
-                ctx.shell.focusTabs();
-            else if (key == Keys::Enter)
-                ctx.shell.nextControl();
-            else
-                stepDate(d12dtE, key, shift);
-        });
-    for (QLineEdit* amount : {d13sgE, d14ngE})
-        watchField(amount, {}, {}, [this] { uc5Zg(); }, forwardBack);
-    watchField(d15zgE, {}, {}, {}, forwardBack);
-    watchShared(QStringLiteral("F1ｷｰで表中の摘要欄を検索します"), d01czgB, d17rgB);
+    watchField(d12dtE, QStringLiteral("↑↓で日付が変わります"), [this] { d12dtEEnter(); }, {},
+               [this](int key, Qt::KeyboardModifiers shift) { d12dtEKeyDown(key, shift); });
+    watchField(d13sgE, {}, {}, [this] { d13sgEExit(); }, [this](int key, Qt::KeyboardModifiers) { forwardBack(key); });
+    watchField(d14ngE, {}, {}, [this] { d14ngEExit(); }, [this](int key, Qt::KeyboardModifiers) { forwardBack(key); });
+    watchField(d15zgE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { forwardBack(key); });
+    watchField(d16tyE, QStringLiteral("F1ｷｰで表中の摘要欄を検索します"), {}, {},
+               [this](int key, Qt::KeyboardModifiers) { d16tyEKeyDown(key); });
+    watchGrid(dg4, gridHint, [this](int key, Qt::KeyboardModifiers) { dg4KeyDown(key); });
+    onClick(d01czgB, [this] { d01czgBClick(); });
+    onClick(d17rgB, [this] { d17rgBClick(); });
+}
+
+void CashBookPage::d01czgBClick()
+{
+    uq4(7);
+}
+
+void CashBookPage::d12dtEEnter()
+{
+    fillDate();
+}
+
+void CashBookPage::d12dtEKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (key == Keys::Esc)
+        ctx.shell.focusTabs();
+    else if (key == Keys::Enter)
+        ctx.shell.nextControl();
+    else
+        stepDate(d12dtE, key, shift);
+}
+
+void CashBookPage::d13sgEExit()
+{
+    uc5Zg();
+}
+
+void CashBookPage::d14ngEExit()
+{
+    uc5Zg();
+}
+
+void CashBookPage::d16tyEKeyDown(int key)
+{
+    descriptionKey(key);
+}
+
+void CashBookPage::d17rgBClick()
+{
+    registerEntry();
+}
+
+void CashBookPage::dg4KeyDown(int key)
+{
+    gridKey(key);
 }
 
 bool CashBookPage::uq4(int kind)

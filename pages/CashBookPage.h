@@ -39,4 +39,12 @@ private:
     void buildControls();
     void describePage();
     void watchControls();
+    void d01czgBClick();
+    void d12dtEEnter();
+    void d12dtEKeyDown(int key, Qt::KeyboardModifiers shift);
+    void d13sgEExit();
+    void d14ngEExit();
+    void d16tyEKeyDown(int key);
+    void d17rgBClick();
+    void dg4KeyDown(int key);
 };

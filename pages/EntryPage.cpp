@@ -4,19 +4,18 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "Builder.h"
 #include "Data.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "Error.h"
-#include "Errors.h"
 #include "Numbers.h"
 #include "SqlText.h"
 
 const QString EntryPage::newMode = QStringLiteral("新規");
 const QString EntryPage::modifyMode = QStringLiteral("修正");
+const QString EntryPage::gridHint = QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力");
 
 namespace {
 
@@ -401,18 +400,12 @@ void EntryPage::gridKey(int key)
     }
 }
 
-void EntryPage::watchShared(const QString& descriptionHint, QPushButton* recalculation, QPushButton* registration)
+void EntryPage::descriptionKey(int key)
 {
-    watchField(description, descriptionHint, {}, {}, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Keys::F1)
-            search();
-        else
-            forwardBack(key);
-    });
-    watchGrid(d.grid, QStringLiteral("F1ｷｰ:摘要欄ｺﾋﾟｰ F3ｷｰ:行修正 F5ｷｰ:新規入力"),
-              [this](int key, Qt::KeyboardModifiers) { gridKey(key); });
-    connect(recalculation, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { operate(7); }); });
-    connect(registration, &QPushButton::clicked, this, [this] { guarded(ctx.dialogs, [this] { registerEntry(); }); });
+    if (key == Keys::F1)
+        search();
+    else
+        forwardBack(key);
 }
 
 void EntryPage::forwardBack(int key)

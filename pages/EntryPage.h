@@ -8,7 +8,6 @@ class Cursor;
 class DataGrid;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // One column of an entry page's table and the control that holds its text.
 struct EntryColumn {
@@ -52,6 +51,7 @@ class EntryPage : public Page {
 public:
     static const QString newMode;
     static const QString modifyMode;
+    static const QString gridHint;
 
 protected:
     EntryPage(const QString& name, PageContext& ctx, QWidget* parent);
@@ -87,9 +87,8 @@ protected:
     void gridKey(int key);
     // Enter to the next control, Esc to the previous one.
     void forwardBack(int key);
-    // What both pages wire alike: the description field with its search on
-    // F1, the grid's keys, the recalculation and registration buttons.
-    void watchShared(const QString& descriptionHint, QPushButton* recalculation, QPushButton* registration);
+    // F1 in the description field searches; Enter and Esc move on and back.
+    void descriptionKey(int key);
 
     bool inNewMode() const;
     bool inModifyMode() const;

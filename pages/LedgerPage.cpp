@@ -107,35 +107,78 @@ QString LedgerPage::accountCondition() const
 
 void LedgerPage::watchControls()
 {
-    const auto forwardBack = [this](int key, Qt::KeyboardModifiers) { this->forwardBack(key); };
     watchField(a01idE, QStringLiteral("↑↓ｷｰで口座が変わります"), {}, {},
                [this](int key, Qt::KeyboardModifiers) { a01idEKeyDown(key); });
-    watchField(
-        a13dtE, QStringLiteral("↑↓ｷｰで日付が変わります"), [this] { fillDate(); }, {},
-        [this](int key, Qt::KeyboardModifiers shift) {
-            if (key == Keys::Esc)
-                a01idE->setFocus();
-            else if (key == Keys::Enter)
-                ctx.shell.nextControl();
-            else
-                stepDate(a13dtE, key, shift);
-        });
+    watchField(a13dtE, QStringLiteral("↑↓ｷｰで日付が変わります"), [this] { a13dtEEnter(); }, {},
+               [this](int key, Qt::KeyboardModifiers shift) { a13dtEKeyDown(key, shift); });
     watchField(a14kbE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { a14kbEKeyDown(key); });
-    watchField(a15hgE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Keys::Enter)
-            a17zgE->setFocus();
-        else
-            this->forwardBack(key);
-    });
-    watchField(a16ugE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Keys::Esc)
-            a14kbE->setFocus();
-        else
-            this->forwardBack(key);
-    });
-    watchField(a17zgE, {}, [this] { uc1Zg(); }, {},
+    watchField(a15hgE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { a15hgEKeyDown(key); });
+    watchField(a16ugE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { a16ugEKeyDown(key); });
+    watchField(a17zgE, {}, [this] { a17zgEEnter(); }, {},
                [this](int key, Qt::KeyboardModifiers) { a17zgEKeyDown(key); });
-    watchShared(QStringLiteral("F1ｷｰで表中に入りF1ｷｰで摘要欄をｺﾋﾟｰして戻ります"), a04rcB, a19rgB);
+    watchField(a18tyoE, QStringLiteral("F1ｷｰで表中に入りF1ｷｰで摘要欄をｺﾋﾟｰして戻ります"), {}, {},
+               [this](int key, Qt::KeyboardModifiers) { a18tyoEKeyDown(key); });
+    watchGrid(dg1, gridHint, [this](int key, Qt::KeyboardModifiers) { dg1KeyDown(key); });
+    onClick(a04rcB, [this] { a04rcBClick(); });
+    onClick(a19rgB, [this] { a19rgBClick(); });
+}
+
+void LedgerPage::a04rcBClick()
+{
+    uq1(7);
+}
+
+void LedgerPage::a13dtEEnter()
+{
+    fillDate();
+}
+
+void LedgerPage::a13dtEKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (key == Keys::Esc)
+        a01idE->setFocus();
+    else if (key == Keys::Enter)
+        ctx.shell.nextControl();
+    else
+        stepDate(a13dtE, key, shift);
+}
+
+// Enter skips the receipt: a payment has none.
+void LedgerPage::a15hgEKeyDown(int key)
+{
+    if (key == Keys::Enter)
+        a17zgE->setFocus();
+    else
+        forwardBack(key);
+}
+
+// Esc skips the payment: a receipt has none.
+void LedgerPage::a16ugEKeyDown(int key)
+{
+    if (key == Keys::Esc)
+        a14kbE->setFocus();
+    else
+        forwardBack(key);
+}
+
+void LedgerPage::a17zgEEnter()
+{
+    uc1Zg();
+}
+
+void LedgerPage::a18tyoEKeyDown(int key)
+{
+    descriptionKey(key);
+}
+
+void LedgerPage::a19rgBClick()
+{
+    registerEntry();
+}
+
+void LedgerPage::dg1KeyDown(int key)
+{
+    gridKey(key);
 }
 
 void LedgerPage::a01idEKeyDown(int key)

@@ -1,11 +1,13 @@
 #include "Page.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Builder.h"
 #include "Data.h"
 #include "DataGrid.h"
+#include "Errors.h"
 
 Page::Page(const QString& name, PageContext& context, QWidget* parent)
     : QWidget(parent), ctx(context), events(new FieldEvents(context.dialogs, this))
@@ -40,6 +42,11 @@ void Page::watchGrid(DataGrid* grid, const QString& hint, FieldEvents::KeyHandle
     events->watch(
         grid, [=, this] { ctx.shell.setHint(hint); }, [this] { ctx.shell.setHint(QString()); },
         std::move(keyDown));
+}
+
+void Page::onClick(QPushButton* button, std::function<void()> handler)
+{
+    connect(button, &QPushButton::clicked, this, [this, handler] { guarded(ctx.dialogs, handler); });
 }
 
 void Page::stepDate(QLineEdit* field, int key, Qt::KeyboardModifiers shift)

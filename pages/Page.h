@@ -9,6 +9,7 @@
 class Cursor;
 class DataGrid;
 class QLineEdit;
+class QPushButton;
 
 // A page of the window: its controls, its handlers and its place in the
 // window's tab order.
@@ -30,6 +31,9 @@ protected:
     void watchField(QLineEdit* field, const QString& hint, FieldEvents::Handler afterEnter = {},
                     FieldEvents::Handler afterExit = {}, FieldEvents::KeyHandler keyDown = {});
     void watchGrid(DataGrid* grid, const QString& hint, FieldEvents::KeyHandler keyDown);
+    // A click, by mouse, Space, Enter or the button's Alt key, runs the
+    // handler guarded.
+    void onClick(QPushButton* button, std::function<void()> handler);
     // Up and Down step the field's date.
     void stepDate(QLineEdit* field, int key, Qt::KeyboardModifiers shift);
 
