@@ -334,6 +334,14 @@ void LedgerPage::ud3()
     ud1(2);
 }
 
+void LedgerPage::retakeAccount()
+{
+    Cursor& qkl = ctx.dm.qkl;
+    if (qkl.isOpen() && !a01idE->text().isEmpty())
+        qkl.locate(QStringLiteral("KID"), a01idE->text());
+    ud1(1);
+}
+
 void LedgerPage::uc1Zg()
 {
     preview();

@@ -24,6 +24,10 @@ public:
     void ud3();
     // The balance preview.
     void uc1Zg();
+    // Takes the account the header names from the account list again, so
+    // that header, grid and the list's current row agree after the list was
+    // reloaded.
+    void retakeAccount();
 
     QLineEdit* a01idE;
     QLabel* a02nmL;

@@ -5,9 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Builder.h"
 #include "Controls.h"
 #include "Data.h"
 #include "DataGrid.h"
+#include "Dialogs.h"
+#include "Error.h"
+#include "LedgerPage.h"
+#include "Numbers.h"
+#include "SqlText.h"
 
 using namespace Controls;
 
@@ -31,31 +37,201 @@ SummaryPage::SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent)
 
     stack(a21P, dg2, a22P);
     tabOrder_ = {b01dtE, b02skB, dg2};
-
-    // The colour is set before today's date is filled in, and the hint after.
     events->watch(
-        b01dtE,
-        [this] {
-            setFocusedColor(b01dtE, true);
-            if (b01dtE->text().isEmpty())
-                b01dtE->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-            this->ctx.shell.setHint(QStringLiteral("↑↓ｷｰで日付が変わります"));
-        },
-        [this] {
-            setFocusedColor(b01dtE, false);
-            this->ctx.shell.setHint(QString());
-        },
-        [this](int key, Qt::KeyboardModifiers shift) {
-            if (key == Keys::Esc)
-                this->ctx.shell.focusTabs();
-            else if (key == Keys::Enter)
-                this->ctx.shell.nextControl();
-            else
-                stepDate(b01dtE, key, shift);
-        });
+        b01dtE, [this] { b01dtEEnter(); }, [this] { b01dtEExit(); },
+        [this](int key, Qt::KeyboardModifiers shift) { b01dtEKeyDown(key, shift); });
+    onClick(b02skB, [this] { b02skBClick(); });
 }
 
 void SummaryPage::ud2()
 {
     b01dtE->clear();
+}
+
+// The colour is set before today's date is filled in, and the hint after.
+void SummaryPage::b01dtEEnter()
+{
+    setFocusedColor(b01dtE, true);
+    if (b01dtE->text().isEmpty())
+        b01dtE->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    ctx.shell.setHint(QStringLiteral("↑↓ｷｰで日付が変わります"));
+}
+
+void SummaryPage::b01dtEExit()
+{
+    setFocusedColor(b01dtE, false);
+    ctx.shell.setHint(QString());
+}
+
+void SummaryPage::b01dtEKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (key == Keys::Esc)
+        ctx.shell.focusTabs();
+    else if (key == Keys::Enter)
+        ctx.shell.nextControl();
+    else
+        stepDate(b01dtE, key, shift);
+}
+
+void SummaryPage::b02skBClick()
+{
+    uq2(1);
+}
+
+void SummaryPage::uq2(int kind)
+{
+    switch (kind) {
+    case 1: return build();
+    case 2: return ctx.dm.csq.exec(ctx.b.sqw);
+    case 3: return fillSlots();
+    default: return;
+    }
+}
+
+// The whole build is one transaction: a build that fails part-way leaves the
+// previous summary as it was, and the grid shows it.
+void SummaryPage::build()
+{
+    Builder& b = ctx.b;
+    const QString asOf = b01dtE->text();
+    ctx.dm.qzs.close();
+    try {
+        b.swh = QStringLiteral(" order by SD, KID ");
+        ledger_.uq3();
+        Transaction transaction(ctx.dm.csq);
+        b.sqw = QStringLiteral(" delete from LKSZ ");
+        uq2(2);
+        writeRows(asOf);
+        transaction.commit();
+    } catch (const MavoError& e) {
+        showSummary();
+        ledger_.retakeAccount();
+        ctx.dialogs.error(e.message() + QStringLiteral("。残高表は前回の集計のままです"));
+        return;
+    }
+    showSummary();
+    ledger_.retakeAccount();
+}
+
+// One pass over the ledger finds each account's row with the highest CNT
+// dated on or before the as-of date: SQLite takes the bare columns of a
+// max() query from the row that holds the maximum.
+void SummaryPage::readLatestRows(const QString& asOf)
+{
+    Cursor& qw = ctx.dm.qw;
+    qw.close();
+    qw.setSql(QStringLiteral(" select KID, max(CNT) as CNT, DT, ZG, TYO from AKZDTY where DT <= %1 group by KID ")
+                  .arg(sqlQuoted(asOf)));
+    qw.open();
+    latest_.clear();
+    for (int row = 0; row < qw.recordCount(); ++row) {
+        latest_.insert(qw.value(row, 0).text,
+                       {qw.value(row, 2), qw.value(row, 3), qw.value(row, 4)});
+    }
+    qw.close();
+}
+
+void SummaryPage::writeRows(const QString& asOf)
+{
+    Cursor& qkl = ctx.dm.qkl;
+    if (qkl.recordCount() == 0)
+        throw MavoError(QStringLiteral("口座リストに口座がありません"));
+    readLatestRows(asOf);
+    asOf_ = asOf;
+    QString group = qkl.field(QStringLiteral("SD")).asString();
+    for (qkl.first(); !qkl.eof(); qkl.next()) {
+        const QString sd = checkedAccountField(QStringLiteral("SD"));
+        const QString kid = checkedAccountField(QStringLiteral("KID"));
+        if (sd != group) {
+            writeSubtotal(group);
+            group = sd;
+        }
+        const auto found = latest_.constFind(kid);
+        if (found == latest_.constEnd())
+            continue;
+        chosen_ = &found.value();
+        writeRow(QStringLiteral("1"));
+    }
+    writeSubtotal(group);
+    openSum(QStringLiteral(" select sum(ZG) as ZG from LKSZ where  KID > 0 and KID < 99 "));
+    writeRow(QStringLiteral("3"));
+}
+
+// SD and KID stand unquoted in the summary's statements: only a decimal
+// number may reach one.
+QString SummaryPage::checkedAccountField(const QString& name) const
+{
+    const Cursor& qkl = ctx.dm.qkl;
+    const QString value = qkl.field(name).asString();
+    if (!Numbers::isDecimal(value)) {
+        throw MavoError(QStringLiteral("口座 %1 (KID '%2') の %3 '%4' は整数ではありません")
+                            .arg(qkl.field(QStringLiteral("KNAM")).asString(),
+                                 qkl.field(QStringLiteral("KID")).asString(), name, value));
+    }
+    return value;
+}
+
+void SummaryPage::writeSubtotal(const QString& group)
+{
+    group_ = group;
+    openSum(QStringLiteral(" select sum(ZG) as ZG from LKSZ where SD = ") + group);
+    writeRow(QStringLiteral("2"));
+}
+
+void SummaryPage::openSum(const QString& sql)
+{
+    Cursor& qw = ctx.dm.qw;
+    qw.close();
+    qw.setSql(sql);
+    qw.open();
+}
+
+// Slot 1 names the row's kind: "1" an account, "2" a group's subtotal, "3"
+// the grand total.
+void SummaryPage::writeRow(const QString& kind)
+{
+    Builder& b = ctx.b;
+    b.sa.clear();
+    b.sa[1] = kind;
+    uq2(3);
+    const QString name = b.sa[13];
+    const QString kid = b.sa[12];
+    b.stnm = QStringLiteral("LKSZ");
+    b.swh.clear();
+    b.ucSql(2);
+    if (b.sqw.isEmpty())
+        throw MavoError(QStringLiteral("%1 (KID '%2') の行に残高表の列に合わない値があります").arg(name, kid));
+    uq2(2);
+}
+
+void SummaryPage::fillSlots()
+{
+    Builder& b = ctx.b;
+    const Cursor& qkl = ctx.dm.qkl;
+    const QString kind = b.sa[1];
+    if (kind == u"1") {
+        b.sa[11] = qkl.field(QStringLiteral("SD")).asString();
+        b.sa[12] = qkl.field(QStringLiteral("KID")).asString();
+        b.sa[13] = qkl.field(QStringLiteral("KNAM")).asString();
+        b.sa[14] = Field(&chosen_->dt).asString();
+        b.sa[15] = Field(&chosen_->zg).asString();
+        b.sa[16] = Field(&chosen_->tyo).asString();
+    } else {
+        b.sa[11] = group_;
+        b.sa[12] = QStringLiteral("99");
+        b.sa[13] = kind == u"2" ? QStringLiteral("SD計") : QStringLiteral("合計");
+        b.sa[15] = ctx.dm.qw.field(QStringLiteral("ZG")).asString();
+    }
+    b.sa[17] = asOf_;
+}
+
+// The grid shows LKSZ in the order the build wrote it.
+void SummaryPage::showSummary()
+{
+    Builder& b = ctx.b;
+    b.stnm = QStringLiteral("LKSZ");
+    b.swh.clear();
+    b.ucSql(1);
+    ctx.dm.qzs.setSql(b.sqw);
+    ctx.dm.qzs.open();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+
 #include "Page.h"
+#include "Sqlite.h"
 
 class DataGrid;
 class LedgerPage;
@@ -15,6 +18,9 @@ public:
     // page's own operations.
     SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent);
 
+    // 1 the summary build, 2 execute sqw, 3 the value slots of one row of
+    // the kind in slot 1.
+    void uq2(int kind);
     // Clears the summary date.
     void ud2();
 
@@ -23,5 +29,32 @@ public:
     DataGrid* dg2;
 
 private:
+    // The ledger row that gives an account's date, balance and note.
+    struct LedgerRow {
+        Value dt;
+        Value zg;
+        Value tyo;
+    };
+
+    void b01dtEEnter();
+    void b01dtEExit();
+    void b01dtEKeyDown(int key, Qt::KeyboardModifiers shift);
+    void b02skBClick();
+    void build();
+    void readLatestRows(const QString& asOf);
+    void writeRows(const QString& asOf);
+    QString checkedAccountField(const QString& name) const;
+    void writeSubtotal(const QString& group);
+    void openSum(const QString& sql);
+    void writeRow(const QString& kind);
+    void fillSlots();
+    void showSummary();
+
     LedgerPage& ledger_;
+    // What the build is writing: the as-of date, the group of a subtotal,
+    // each account's latest row by KID and the one of the account at hand.
+    QString asOf_;
+    QString group_;
+    QHash<QString, LedgerRow> latest_;
+    const LedgerRow* chosen_ = nullptr;
 };
