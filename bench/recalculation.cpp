@@ -1,42 +1,18 @@
-#include <cstdlib>
-#include <memory>
-
 #include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
+#include "BenchWindow.h"
 #include "CashBookPage.h"
-#include "Data.h"
-#include "Dialogs.h"
-#include "MavoU.h"
-#include "NewLedger.h"
 
 namespace {
 
-// Answers every question with "はい" and shows nothing.
-class YesDialogs : public Dialogs {
-public:
-    void information(const QString&) override {}
-    Answer question(const QString&) override { return Answer::Yes; }
-    void error(const QString& text) override { qFatal("%s", qPrintable(text)); }
-};
-
-// A new ledger whose cash book holds the given number of rows with wrong
-// balances, in a folder of its own.
-class CashLedger {
-public:
-    explicit CashLedger(int rows)
-    {
-        createLedger(dir_.path());
-        sqlite3* db = nullptr;
-        sqlite3_open(path().toUtf8().constData(), &db);
+// The cash book with the given number of rows, their balances all wrong.
+void fillCashBook(const BenchLedger& ledger, int rows)
+{
+    ledger.fill([rows](sqlite3* db) {
         sqlite3_exec(db,
-                     "create table AKZGIO (CNT Integer, DT nchar(10), SG Integer, NG Integer, ZG Integer, TYO nchar(60));"
-                     "begin;",
+                     "create table AKZGIO (CNT Integer, DT nchar(10), SG Integer, NG Integer, ZG Integer, TYO nchar(60))",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "insert into AKZGIO values (?1, '2024/01/01', ?2, ?3, 0, 'ｺｰﾋｰ代')", -1, &insert, nullptr);
@@ -48,35 +24,25 @@ public:
             sqlite3_reset(insert);
         }
         sqlite3_finalize(insert);
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    });
+}
 
-    QString folder() const { return dir_.path(); }
-    QString path() const { return dir_.filePath(QStringLiteral("SQDB.DB")); }
-
-private:
-    QTemporaryDir dir_;
-};
-
-// The cash book's recalculation as the button runs it.
+// The cash book's recalculation as its button runs it.
 void cashBookRecalculation(benchmark::State& state)
 {
-    CashLedger ledger(int(state.range(0)));
-    QDir::setCurrent(ledger.folder());
-    YesDialogs dialogs;
-    Tdm dm;
-    auto window = std::make_unique<TmavoF>(dm, &dialogs);
-    window->FormActivate();
+    BenchLedger ledger;
+    fillCashBook(ledger, int(state.range(0)));
+    BenchWindow bench(ledger);
     for (auto _ : state)
-        window->ts5->uq4(7);
+        bench.window->ts5->uq4(7);
 }
 
 // Plain SQLite doing the same work: the rows read in CNT order, the running
 // balance written back by rowid in one transaction.
 void baselineRecalculation(benchmark::State& state)
 {
-    CashLedger ledger(int(state.range(0)));
+    BenchLedger ledger;
+    fillCashBook(ledger, int(state.range(0)));
     sqlite3* db = nullptr;
     sqlite3_open(ledger.path().toUtf8().constData(), &db);
     for (auto _ : state) {
@@ -104,13 +70,3 @@ void baselineRecalculation(benchmark::State& state)
 
 BENCHMARK(baselineRecalculation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(cashBookRecalculation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
