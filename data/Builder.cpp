@@ -54,7 +54,7 @@ bool Builder::ucNul(QString& value, int mode, int length)
     }
     if (mode == 1)
         return Numbers::isDecimal(value);
-    value = sqlQuoted(value.left(qMax(0, length)));
+    value = sqlQuoted(leftCharacters(value, length));
     return true;
 }
 

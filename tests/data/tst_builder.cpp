@@ -164,6 +164,9 @@ void TestBuilder::formatsOneValue_data()
     QTest::newRow("quote at the cut") << "C" << "abcd'ef" << "'abcd'''";
     QTest::newRow("japanese cut by characters") << "C" << "あいうえおかき" << "'あいうえお'";
     QTest::newRow("varchar cut") << "V" << "abcdef" << "'abc'";
+    // Characters outside the BMP count as one and are never split in two.
+    QTest::newRow("emoji at the cut") << "C" << "abcd😀ef" << "'abcd😀'";
+    QTest::newRow("emoji only") << "C" << "😀𠮷😀𠮷😀𠮷" << "'😀𠮷😀𠮷😀'";
     QTest::newRow("date with weekday") << "D" << "2023/01/15 (Sun)" << "'2023/01/15'";
     QTest::newRow("exactly the length") << "C" << "abcde" << "'abcde'";
     QTest::newRow("length 0") << "Z" << "abc" << "''";
