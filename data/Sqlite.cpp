@@ -41,6 +41,10 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db)
 {
     if (db == nullptr)
         throw MavoError(QStringLiteral("データベースに接続していません"));
+    // SQLite reads statement text only up to a NUL; what follows would be
+    // silently lost, so such a text is refused whole.
+    if (sql.contains(QChar(0)))
+        throw MavoError(QStringLiteral("文字 NUL を含む値はデータベースに渡せません"));
     const QByteArray utf8 = sql.toUtf8();
     const char* end = utf8.constData() + utf8.size();
     const char* tail = nullptr;

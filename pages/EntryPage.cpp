@@ -254,12 +254,13 @@ bool EntryPage::entryCanBeStored()
         date->setFocus();
         return false;
     }
-    return columnsAreNumbers();
+    return columnsFit();
 }
 
 // A numeric column takes its value unquoted: anything but a whole number
 // would make the statement fail, and the typed entry would be lost with it.
-bool EntryPage::columnsAreNumbers()
+// No column can take a NUL, which ends the statement's text.
+bool EntryPage::columnsFit()
 {
     Builder& b = ctx.b;
     b.stnm = d.table;
@@ -268,10 +269,15 @@ bool EntryPage::columnsAreNumbers()
     const TableStructure& structure = b.structure();
     for (int i = 0; i < d.columns.size() && i < structure.columnCount(); ++i) {
         const QString text = textOf(d.columns[i].control);
-        if (structure.columns[i].character || text.isEmpty() || Numbers::isInt(text))
+        QString problem;
+        if (text.contains(QChar(0)))
+            problem = QStringLiteral("%1 に使えない文字 NUL が含まれています");
+        else if (structure.columns[i].character || text.isEmpty() || Numbers::isInt(text))
             continue;
-        const QString problem = Numbers::isDecimal(text) ? QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)")
-                                                          : QStringLiteral("%1 '%2' は整数ではありません");
+        else if (Numbers::isDecimal(text))
+            problem = QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)");
+        else
+            problem = QStringLiteral("%1 '%2' は整数ではありません");
         ctx.dialogs.information(problem.arg(d.columns[i].caption, text));
         // The focus goes to the text to mend, which stays as typed even where
         // entering the field fills it in.

@@ -117,7 +117,7 @@ private:
     // Refuses an entry that would store something else than typed; true when
     // it may be stored.
     bool entryCanBeStored();
-    bool columnsAreNumbers();
+    bool columnsFit();
     int previousBalance();
     int previewAmount(const QLineEdit* field) const;
     // Rewrites the balance of every row in CNT order after a clear "はい";

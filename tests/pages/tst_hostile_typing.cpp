@@ -1,0 +1,142 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "CashBookPage.h"
+#include "Keyboard.h"
+#include "LedgerPage.h"
+#include "MainWindowFixture.h"
+#include "PageControl.h"
+#include "SqlText.h"
+
+using namespace Keyboard;
+
+namespace {
+
+// One entry field, what the registration needs in it to go through, and the
+// column and class that stores it.
+struct EntryField {
+    QString name;
+    QString valid;
+    QString column;
+    bool character;
+    int length;
+};
+
+const QList<EntryField> cashFields{{"d12dtE", "2024/01/02", "DT", true, 10},
+                              {"d13sgE", "100", "SG", false, 0},
+                              {"d14ngE", "", "NG", false, 0},
+                              {"d15zgE", "-90", "ZG", false, 0},
+                              {"d16tyE", "ﾒﾓ", "TYO", true, 60}};
+const QList<EntryField> ledgerFields{{"a13dtE", "2024/01/02", "DT", true, 10},
+                                {"a14kbE", "12", "KB", false, 0},
+                                {"a15hgE", "100", "HG", false, 0},
+                                {"a16ugE", "", "UG", false, 0},
+                                {"a17zgE", "-90", "ZG", false, 0},
+                                {"a18tyoE", "ﾒﾓ", "TYO", true, 60}};
+
+// The whole text arrives at once, as an input method commits it.
+void enter(QLineEdit* field, const QString& text)
+{
+    field->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Backspace);
+    if (!text.isEmpty())
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+// What a column holds for the typed text once stored.
+QString stored(const EntryField& field, const QString& text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("NULL");
+    return field.character ? leftCharacters(text, field.length) : text;
+}
+
+bool storable(const EntryField& field, const QString& text)
+{
+    if (text.contains(QChar(0)))
+        return false;
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok);
+    return field.character || text.isEmpty()
+           || (ok && number >= INT_MIN && number <= INT_MAX && !text.startsWith(u'+') && !text.contains(u' '));
+}
+
+}
+
+// Whatever is typed into an entry field either is stored as typed (cut to
+// its column's length) or is refused with a message naming the field; no
+// text ever changes what a statement does, and nothing stored is lost.
+class TestHostileTyping : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entryFields_data();
+    void entryFields();
+};
+
+void TestHostileTyping::entryFields_data()
+{
+    QTest::addColumn<bool>("ledger");
+    QTest::addColumn<QString>("text");
+
+    const QList<std::pair<const char*, QString>> texts{
+        {"quotes", QStringLiteral("'\"''")},
+        {"statement", QStringLiteral("'); drop table AKZGIO; --")},
+        {"wildcards", QStringLiteral("%_%")},
+        {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+        {"outside the BMP", QStringLiteral("😀𠮷😀𠮷😀𠮷😀𠮷😀𠮷😀𠮷")},
+        {"10,000 characters", QString(10000, u'亜')},
+        {"full-width digits", QStringLiteral("１２３")},
+        {"past 32 bits", QStringLiteral("4294967296")},
+        {"smallest integer", QStringLiteral("-2147483648")}};
+    for (bool ledger : {false, true}) {
+        for (const auto& [name, text] : texts)
+            QTest::addRow("%s, %s", ledger ? "ledger" : "cash book", name) << ledger << text;
+    }
+}
+
+void TestHostileTyping::entryFields()
+{
+    QFETCH(bool, ledger);
+    QFETCH(QString, text);
+    const QList<EntryField>& fields = ledger ? ledgerFields : cashFields;
+    const QString table = ledger ? QStringLiteral("AKZDTY") : QStringLiteral("AKZGIO");
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    QWidget* page = ledger ? static_cast<QWidget*>(f.window->ts1) : static_cast<QWidget*>(f.window->ts5);
+    f.window->pc->setCurrentWidget(page);
+
+    for (const EntryField& field : fields) {
+        const QStringList before = f.column(QStringLiteral("select quote(CNT)||quote(%1) from %2 order by rowid")
+                                                .arg(field.column, table));
+        for (const EntryField& other : fields)
+            enter(page->findChild<QLineEdit*>(other.name), &other == &field ? text : other.valid);
+        f.dialogs.shown.clear();
+
+        press(Qt::Key_R, Qt::AltModifier);
+        QTest::qWait(200);
+
+        const QStringList after = f.column(QStringLiteral("select quote(CNT)||quote(%1) from %2 order by rowid")
+                                               .arg(field.column, table));
+        QCOMPARE(after.mid(0, before.size()), before);
+        QCOMPARE(f.column(QStringLiteral("select count(*) from sqlite_master where name = 'AKZGIO'")),
+                 QStringList{"1"});
+        if (storable(field, text)) {
+            QCOMPARE(f.dialogs.texts(), QStringList());
+            QCOMPARE(after.size(), before.size() + 1);
+            QCOMPARE(f.column(QStringLiteral("select %1 from %2 where rowid = (select max(rowid) from %2)")
+                                  .arg(field.column, table)),
+                     QStringList{stored(field, text)});
+        } else {
+            QCOMPARE(f.dialogs.shown.size(), 1);
+            QCOMPARE(f.dialogs.shown.first().kind, ScriptedDialogs::Kind::Information);
+            QCOMPARE(after, before);
+        }
+    }
+}
+
+QTEST_MAIN(TestHostileTyping)
+#include "tst_hostile_typing.moc"
