@@ -119,6 +119,10 @@ DataGrid::DataGrid(const QString& name, Dialogs& dialogs, Cursor& cursor, QList<
 {
     setObjectName(name);
     setModel(model_);
+    // The view submits its model whenever its current row changes. Here the
+    // cursor posts before it moves and the view follows it, so that submit
+    // would post the row just reached: a new row would be dropped at once.
+    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex,QModelIndex)), model_, SLOT(submit()));
     setItemDelegate(new Delegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
