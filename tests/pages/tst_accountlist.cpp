@@ -37,10 +37,14 @@ QStringList accounts(MainWindowFixture& f)
                                    "||quote(TNO)||' '||quote(KZNO)||' '||quote(BKO) from AKZLST order by rowid"));
 }
 
-// The account list page with the focus in its grid, on the given row and
-// column.
-DataGrid* intoAccounts(MainWindowFixture& f, int row, Column column)
+// A window started on the accounts, on the account list page with
+// the focus in its grid on the given row and column; none when the window
+// did not start.
+DataGrid* startInAccounts(MainWindowFixture& f, int row, Column column, const QString& values = threeAccounts)
 {
+    prepareAccounts(f, values);
+    if (!f.start())
+        return nullptr;
     DataGrid* dg3 = f.window->ts3->dg3;
     f.window->pc->setCurrentWidget(f.window->ts3);
     dg3->setFocus();
@@ -110,9 +114,8 @@ void TestAccountList::pageShowsTheAccounts()
 void TestAccountList::renamedAccountReachesTheLedger()
 {
     MainWindowFixture f;
-    prepareAccounts(f, threeAccounts);
-    QVERIFY(f.start());
-    DataGrid* dg3 = intoAccounts(f, 1, KNAM);
+    DataGrid* dg3 = startInAccounts(f, 1, KNAM);
+    QVERIFY(dg3);
     type(QStringLiteral("ﾐﾗｲ銀行"));
     press(Qt::Key_Return);
     QCOMPARE(accounts(f).at(1), QStringLiteral("2 1 '普通' '銀行B' '002' '2222' NULL"));
@@ -129,9 +132,8 @@ void TestAccountList::renamedAccountReachesTheLedger()
 void TestAccountList::downOnTheLastRowThenEscAddsNothing()
 {
     MainWindowFixture f;
-    prepareAccounts(f, threeAccounts);
-    QVERIFY(f.start());
-    DataGrid* dg3 = intoAccounts(f, 2, KID);
+    DataGrid* dg3 = startInAccounts(f, 2, KID);
+    QVERIFY(dg3);
     press(Qt::Key_Down);
     QCOMPARE(dg3->model()->rowCount(), 4);
     press(Qt::Key_Escape);
@@ -148,9 +150,8 @@ void TestAccountList::downOnTheLastRowThenEscAddsNothing()
 void TestAccountList::newAccountIsStoredAndSteppedTo()
 {
     MainWindowFixture f;
-    prepareAccounts(f, threeAccounts);
-    QVERIFY(f.start());
-    DataGrid* dg3 = intoAccounts(f, 2, KID);
+    DataGrid* dg3 = startInAccounts(f, 2, KID);
+    QVERIFY(dg3);
     press(Qt::Key_Down);
     type(QStringLiteral("4"));
     press(Qt::Key_Tab);
@@ -186,9 +187,8 @@ void TestAccountList::ctrlDeleteAsksFirst()
     QFETCH(Dialogs::Answer, answer);
     QFETCH(QStringList, names);
     MainWindowFixture f;
-    prepareAccounts(f, threeAccounts);
-    QVERIFY(f.start());
-    DataGrid* dg3 = intoAccounts(f, 1, KNAM);
+    DataGrid* dg3 = startInAccounts(f, 1, KNAM);
+    QVERIFY(dg3);
     f.dialogs.answers << answer;
     press(Qt::Key_Delete, Qt::ControlModifier);
 
@@ -204,9 +204,7 @@ void TestAccountList::equalAccountsStayApart()
 {
     MainWindowFixture f;
     const QString same = QStringLiteral("(5, 1, '普通', '同じ', NULL, '1', NULL)");
-    prepareAccounts(f, same + u',' + same + u',' + same);
-    QVERIFY(f.start());
-    intoAccounts(f, 0, KNAM);
+    QVERIFY(startInAccounts(f, 0, KNAM, same + u',' + same + u',' + same));
     type(QStringLiteral("別"));
     press(Qt::Key_Down);
     press(Qt::Key_Delete, Qt::ControlModifier);
@@ -218,9 +216,8 @@ void TestAccountList::equalAccountsStayApart()
 void TestAccountList::refusedIdKeepsTheRowInEditing()
 {
     MainWindowFixture f;
-    prepareAccounts(f, threeAccounts);
-    QVERIFY(f.start());
-    DataGrid* dg3 = intoAccounts(f, 1, KID);
+    DataGrid* dg3 = startInAccounts(f, 1, KID);
+    QVERIFY(dg3);
     type(QStringLiteral("x1"));
     press(Qt::Key_Return);
     const QString refusal = QStringLiteral("KID 'x1' は整数ではありません.");
@@ -248,9 +245,8 @@ void TestAccountList::pendingEditFollowsTheSharedCursor()
 {
     QFETCH(bool, reopen);
     MainWindowFixture f;
-    prepareAccounts(f, threeAccounts);
-    QVERIFY(f.start());
-    DataGrid* dg3 = intoAccounts(f, 0, KNAM);
+    DataGrid* dg3 = startInAccounts(f, 0, KNAM);
+    QVERIFY(dg3);
     type(QStringLiteral("ﾍﾝｺｳ"));
     press(Qt::Key_Return);
     QCOMPARE(f.dm.qkl.state(), Cursor::State::Edit);
