@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -14,7 +15,7 @@ const QString threeRows = QStringLiteral("(1, 'a', 'x', 10), (2, 'b', NULL, 20),
 const QStringList storedThree{"1,'a','x',10", "2,'b',NULL,20", "3,'c','z',NULL"};
 
 // The grid over the edited table in a window of its own, with a field to
-// take the focus away from it.
+// take the focus away from it, and its model checked all along.
 struct GridFixture {
     EditedTable t{threeRows};
     ScriptedDialogs dialogs;
@@ -26,6 +27,7 @@ struct GridFixture {
                                    {QStringLiteral("NOTE"), QString()},
                                    {QStringLiteral("QTY"), QString()}},
                                   &window);
+    QAbstractItemModelTester tester{grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     GridFixture()
     {

@@ -1,0 +1,69 @@
+# Sourced by the end-to-end scripts: a fresh ledger in a temporary folder,
+# the real program on its own Xvfb display, keys typed with xdotool, and
+# Alt+C to close it.
+# Uses: $mavo, $newdb. Gives: $work, $db, start_mavo, key, type_text, key_in_box,
+# close_mavo, fail.
+
+work=$(mktemp -d)
+db="$work/SQDB.DB"
+xvfb_pid=""
+mavo_pid=""
+cleanup() {
+  [ -n "$mavo_pid" ] && kill "$mavo_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$newdb" "$work" >/dev/null
+
+# Xvfb picks a free display and writes its number to the given descriptor.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM
+
+start_mavo() {
+  (cd "$work" && exec "$mavo") &
+  mavo_pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Mavo$' | head -n 1)
+  [ -n "$window" ] || fail "the window did not appear"
+  sleep 1
+}
+
+# Without a window manager nobody gives the window the keyboard: the driver
+# does, before every key.
+key() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 60 "$@"
+  sleep 0.2
+}
+type_text() {
+  xdotool windowfocus --sync "$window"
+  xdotool type --delay 60 "$1"
+}
+
+# A key for the message box captioned $1, which is a window of its own.
+key_in_box() {
+  local box=""
+  for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name "^$1\$" | grep -vx "$window" | head -n 1 || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  [ -n "$box" ] || fail "no box captioned $1"
+  xdotool windowfocus --sync "$box"
+  xdotool key --delay 60 "$2"
+  sleep 0.3
+}
+
+close_mavo() {
+  key alt+c
+  for _ in $(seq 100); do kill -0 "$mavo_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$mavo_pid" 2>/dev/null && fail "Alt+C did not close the window"
+  wait "$mavo_pid" || fail "Mavo exited with an error"
+  mavo_pid=""
+}
