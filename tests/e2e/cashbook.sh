@@ -5,46 +5,9 @@
 set -euo pipefail
 mavo=$1
 newdb=$2
+source "$(dirname "$0")/session.sh"
 
-work=$(mktemp -d)
-xvfb_pid=""
-mavo_pid=""
-cleanup() {
-  [ -n "$mavo_pid" ] && kill "$mavo_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-"$newdb" "$work" >/dev/null
-
-# Xvfb picks a free display and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM
-
-(cd "$work" && exec "$mavo") &
-mavo_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Mavo$' | head -n 1)
-[ -n "$window" ] || fail "the window did not appear"
-
-# Without a window manager nobody gives the window the keyboard: the driver
-# does, before every key.
-key() {
-  xdotool windowfocus --sync "$window"
-  xdotool key --delay 60 "$@"
-  sleep 0.2
-}
-type_text() {
-  xdotool windowfocus --sync "$window"
-  xdotool type --delay 60 "$1"
-}
-
-sleep 1
+start_mavo
 # The focus starts in the date field, filled with the last row's date.
 key Down                # 2022/10/08
 key shift+Down          # 2022/11/08
@@ -56,14 +19,8 @@ key Return              # the balance preview stays
 type_text "e2e test"
 key Return              # to the register button
 key Return              # register
-key alt+c               # close
+close_mavo
 
-for _ in $(seq 100); do kill -0 "$mavo_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$mavo_pid" 2>/dev/null && fail "Alt+C did not close the window"
-wait "$mavo_pid" || fail "Mavo exited with an error"
-mavo_pid=""
-
-db="$work/SQDB.DB"
 tables=$(sqlite3 "$db" "select group_concat(name, ',') from (select name from sqlite_master where type = 'table' order by name)")
 [ "$tables" = "AAATBN,AAATST,AKZDTY,AKZGIO,AKZLST,LKSZ" ] || fail "tables: $tables"
 seeds=$(sqlite3 "$db" "select (select count(*) from AKZDTY) || (select count(*) from AKZLST) || (select count(*) from LKSZ)")
