@@ -347,8 +347,10 @@ void DataGrid::mousePressEvent(QMouseEvent* event)
     }
     guarded(dialogs_, [&] {
         cursor().moveTo(index.row());
-        // A dropped new row above the one clicked has moved it up by one.
-        setCurrentIndex(model_->index(cursor().recNo(), index.column()));
+        if (cursor().recNo() == index.row())
+            QTableView::mousePressEvent(event);
+        else  // a dropped new row above it has moved the row clicked up by one
+            setCurrentIndex(model_->index(cursor().recNo(), index.column()));
     });
 }
 

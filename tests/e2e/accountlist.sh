@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The account list edited in place in the real program: an account renamed,
 # one deleted after the real confirmation box, a new one added at the end of
-# the grid, Alt+C; the database checked afterwards.
+# the grid with a refused id corrected in its cell, Alt+C; the database
+# checked afterwards.
 # usage: accountlist.sh MAVO MAVO-NEWDB
 set -euo pipefail
 mavo=$1
@@ -26,7 +27,11 @@ key Down                # a new row after the last
 type_text New
 key Return
 key Home                # its KID
-type_text 3
+type_text 1x
+key Return              # refused: the error box, the text stays in its cell
+key_in_box Mavo Return
+key BackSpace           # 1
+type_text 3             # 13
 key Tab
 type_text 1
 key Return
@@ -34,5 +39,5 @@ key Up                  # stores the new account
 close_mavo
 
 rows=$(sqlite3 "$db" "select KID, SD, quote(SYU), KNAM, quote(TNO) from AKZLST order by rowid")
-expected=$'1|1|\'普通\'|Renamed|\'001\'\n3|1|NULL|New|NULL'
+expected=$'1|1|\'普通\'|Renamed|\'001\'\n13|1|NULL|New|NULL'
 [ "$rows" = "$expected" ] || fail "AKZLST holds:"$'\n'"$rows"
