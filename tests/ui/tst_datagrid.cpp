@@ -293,6 +293,11 @@ void TestDataGrid::refusedTextKeepsItsCell()
     QCOMPARE(f.dialogs.texts(), QStringList({refusal, refusal}));
     QCOMPARE(f.cursor().recNo(), 0);
     QCOMPARE(f.editorText(), QStringLiteral("x1"));
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.at(2, 1));
+    QCOMPARE(f.dialogs.texts(), QStringList({refusal, refusal, refusal}));
+    QCOMPARE(f.cursor().recNo(), 0);
+    QCOMPARE(f.editorText(), QStringLiteral("x1"));
+    QCOMPARE(QApplication::focusWidget(), f.grid->cellEditor());
 
     press(Qt::Key_Escape);
     QVERIFY(!f.grid->cellEditor());
