@@ -19,6 +19,7 @@ class YesDialogs : public Dialogs {
 public:
     void information(const QString&) override {}
     Answer question(const QString&) override { return Answer::Yes; }
+    bool confirm(const QString&) override { return true; }
     void error(const QString& text) override { qFatal("%s", qPrintable(text)); }
 };
 

@@ -108,10 +108,12 @@ void Builder::buildSelect()
     sqw.clear();
     if (!uqTst(1))
         return;
-    QString text = QStringLiteral(" select ");
+    QString columns;
     for (dm_.qst.first(); !dm_.qst.eof(); dm_.qst.next())
-        text += (dm_.qst.recNo() == 0 ? QString() : QStringLiteral(", ")) + structure("CNAM");
-    sqw = text + QStringLiteral(" from ") + stnm + swh;
+        columns += (dm_.qst.recNo() == 0 ? QString() : QStringLiteral(", ")) + structure("CNAM");
+    const QString from = QStringLiteral(" from ") + stnm + swh;
+    sqw = QStringLiteral(" select ") + columns + from;
+    dm_.selects.remember({sqw, QStringLiteral(" select rowid, ") + columns + from, structure_});
 }
 
 void Builder::buildInsert()

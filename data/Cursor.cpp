@@ -1,29 +1,48 @@
 #include "Cursor.h"
 
+#include <algorithm>
+
+#include "ColumnValue.h"
 #include "Error.h"
 #include "Numbers.h"
+#include "RowWriter.h"
 
 namespace {
+
 constexpr int defaultDisplayWidth = 10;
+
+// What the user sees decides whether a row was changed, not the storage
+// class a number happens to have.
+bool readsSame(const Value& a, const Value& b)
+{
+    return a.isNull() == b.isNull() && a.text == b.text;
+}
+
+bool readSame(const std::vector<Value>& a, const std::vector<Value>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), readsSame);
+}
+
 }
 
 QString Field::asString() const
 {
-    return isNull() ? QString() : value_->text;
+    return isNull() ? QString() : value_.text;
 }
 
 int Field::asInteger() const
 {
     if (isNull())
         return 0;
-    if (value_->isWholeNumber())
-        return Numbers::checked(value_->integer);
-    if (value_->kind == Value::Kind::Real)
-        throw MavoError::notInteger(value_->text);
-    return Numbers::toInt(value_->text);
+    if (value_.isWholeNumber())
+        return Numbers::checked(value_.integer);
+    if (value_.kind == Value::Kind::Real)
+        throw MavoError::notInteger(value_.text);
+    return Numbers::toInt(value_.text);
 }
 
-Cursor::Cursor(Connection& db, const QString& name, const QString& sql) : db_(db), sql_(sql)
+Cursor::Cursor(Connection& db, const BuiltSelects& selects, const QString& name, const QString& sql)
+    : db_(db), selects_(selects), sql_(sql)
 {
     setObjectName(name);
 }
@@ -31,22 +50,28 @@ Cursor::Cursor(Connection& db, const QString& name, const QString& sql) : db_(db
 void Cursor::open()
 {
     close();
-    Statement statement(db_.handle(), sql_);
+    const BuiltSelect* built = selects_.find(sql_);
+    Statement statement(db_.handle(), built ? built->sqlWithRowid : sql_);
+    // The rowid, read first, is the row's identity for writing and no field.
+    const int firstField = built ? 1 : 0;
     QStringList names;
-    for (int c = 0; c < statement.columnCount(); ++c)
+    for (int c = firstField; c < statement.columnCount(); ++c)
         names << statement.columnName(c);
-    std::vector<std::vector<Value>> rows;
+    std::vector<Row> rows;
     while (statement.step()) {
-        std::vector<Value> row;
-        row.reserve(names.size());
-        for (int c = 0; c < names.size(); ++c)
-            row.push_back(statement.column(c));
+        Row row;
+        row.values.reserve(names.size());
+        for (int c = firstField; c < statement.columnCount(); ++c)
+            row.values.push_back(statement.column(c));
+        if (built)
+            row.rowid = statement.column(0).integer;
         rows.push_back(std::move(row));
     }
     emit aboutToReload();
     names_ = names;
     widths_.assign(names_.size(), defaultDisplayWidth);
     rows_ = std::move(rows);
+    table_ = built && built->structure.columnCount() == names_.size() ? built->structure : TableStructure{};
     open_ = true;
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
@@ -63,6 +88,8 @@ void Cursor::close()
     names_.clear();
     widths_.clear();
     rows_.clear();
+    table_ = {};
+    endEdit();
     current_ = -1;
     bof_ = eof_ = true;
     emit reloaded();
@@ -70,8 +97,7 @@ void Cursor::close()
 
 void Cursor::first()
 {
-    requireOpen();
-    setCurrent(rows_.empty() ? -1 : 0);
+    move(0);
     bof_ = true;
     eof_ = rows_.empty();
 }
@@ -79,7 +105,7 @@ void Cursor::first()
 void Cursor::last()
 {
     requireOpen();
-    setCurrent(int(rows_.size()) - 1);
+    move(recordCount() - 1);
     bof_ = rows_.empty();
     eof_ = true;
 }
@@ -87,47 +113,52 @@ void Cursor::last()
 void Cursor::next()
 {
     requireOpen();
+    const bool moved = move(current_ + 1);
     bof_ = rows_.empty();
-    if (current_ + 1 >= int(rows_.size())) {
-        eof_ = true;
-        return;
-    }
-    eof_ = false;
-    setCurrent(current_ + 1);
+    eof_ = !moved;
 }
 
 void Cursor::prior()
 {
     requireOpen();
+    const bool moved = move(current_ - 1);
     eof_ = rows_.empty();
-    if (current_ <= 0) {
-        bof_ = true;
-        return;
-    }
-    bof_ = false;
-    setCurrent(current_ - 1);
+    bof_ = !moved;
 }
 
 void Cursor::moveTo(int row)
 {
     requireOpen();
-    if (row < 0 || row >= int(rows_.size()))
+    if (row < 0 || row >= recordCount())
         return;
-    bof_ = eof_ = false;
-    setCurrent(row);
+    if (row == current_ || move(row))
+        bof_ = eof_ = false;
 }
 
 bool Cursor::locate(const QString& fieldName, const QString& value)
 {
-    requireOpen();
     const int column = fieldIndex(fieldName);
-    for (int row = 0; row < int(rows_.size()); ++row) {
-        if (Field(&rows_[row][column]).asString() == value) {
-            moveTo(row);
+    postPending();
+    for (int row = 0; row < recordCount(); ++row) {
+        if (Field(&rows_[row].values[column]).asString() == value) {
+            move(row);
+            bof_ = eof_ = false;
             return true;
         }
     }
     return false;
+}
+
+bool Cursor::move(int target)
+{
+    requireOpen();
+    const int dropped = postPending();
+    if (dropped >= 0 && target > dropped)
+        --target;
+    const int last = recordCount() - 1;
+    const int reached = std::clamp(target, std::min(0, last), last);
+    setCurrent(reached);
+    return reached == target;
 }
 
 int Cursor::indexOf(const QString& name) const
@@ -158,7 +189,7 @@ Field Cursor::fieldAt(int index) const
     requireOpen();
     if (index < 0 || index >= fieldCount())
         throw MavoError(QStringLiteral("%1: フィールド番号 %2 は範囲外です").arg(objectName()).arg(index));
-    return Field(current_ < 0 ? nullptr : &rows_[current_][index]);
+    return Field(current_ < 0 ? nullptr : &rows_[current_].values[index]);
 }
 
 void Cursor::setDisplayWidth(int index, int width)
@@ -170,10 +201,145 @@ void Cursor::setDisplayWidth(int index, int width)
     emit widthsChanged();
 }
 
+bool Cursor::isModified() const
+{
+    return state_ != State::Browse && !readSame(rows_[current_].values, before_);
+}
+
+void Cursor::setFieldText(int index, const QString& text)
+{
+    requireRow();
+    if (index < 0 || index >= fieldCount())
+        throw MavoError(QStringLiteral("%1: フィールド番号 %2 は範囲外です").arg(objectName()).arg(index));
+    Value value = columnValue(table_.columns[index], text);
+    Row& row = rows_[current_];
+    if (readsSame(row.values[index], value))
+        return;
+    if (state_ == State::Browse) {
+        before_ = row.values;
+        state_ = State::Edit;
+    }
+    row.values[index] = std::move(value);
+    emit rowChanged(current_);
+}
+
+void Cursor::insert()
+{
+    requireOpen();
+    postPending();
+    addRow(std::max(current_, 0));
+}
+
+void Cursor::append()
+{
+    requireOpen();
+    postPending();
+    addRow(recordCount());
+}
+
+void Cursor::post()
+{
+    requireOpen();
+    postPending();
+}
+
+void Cursor::cancel()
+{
+    requireOpen();
+    if (state_ == State::Insert) {
+        dropCurrent();
+    } else if (state_ == State::Edit) {
+        rows_[current_].values = before_;
+        endEdit();
+        emit rowChanged(current_);
+    }
+}
+
+void Cursor::remove()
+{
+    requireRow();
+    if (state_ != State::Insert) {
+        const Row& row = rows_[current_];
+        RowWriter(db_, table_).remove(row.rowid, state_ == State::Edit ? before_ : row.values);
+    }
+    dropCurrent();
+}
+
+int Cursor::postPending()
+{
+    if (state_ == State::Browse)
+        return -1;
+    if (!isModified()) {
+        if (state_ == State::Edit) {
+            endEdit();
+            emit rowChanged(current_);
+            return -1;
+        }
+        const int dropped = current_;
+        dropCurrent();
+        return dropped;
+    }
+    Row& row = rows_[current_];
+    RowWriter writer(db_, table_);
+    if (state_ == State::Insert)
+        row.rowid = writer.insert(row.values);
+    else
+        writer.update(row.rowid, before_, row.values);
+    endEdit();
+    emit rowChanged(current_);
+    return -1;
+}
+
+void Cursor::addRow(int at)
+{
+    if (table_.columns.empty())
+        throw MavoError(QStringLiteral("%1: この表は編集できません").arg(objectName()));
+    Row row;
+    row.values.assign(names_.size(), Value());
+    emit rowAboutToBeInserted(at);
+    rows_.insert(rows_.begin() + at, std::move(row));
+    if (current_ >= at)
+        ++current_;
+    emit rowInserted(at);
+    before_ = rows_[at].values;
+    state_ = State::Insert;
+    bof_ = eof_ = false;
+    setCurrent(at);
+}
+
+void Cursor::dropCurrent()
+{
+    const int at = current_;
+    endEdit();
+    emit rowAboutToBeRemoved(at);
+    rows_.erase(rows_.begin() + at);
+    if (current_ == recordCount())
+        --current_;
+    bof_ = eof_ = rows_.empty();
+    emit rowRemoved(at);
+    // Another row is current now, even where it stands at the same position.
+    emit currentChanged(current_);
+}
+
+void Cursor::endEdit()
+{
+    state_ = State::Browse;
+    before_.clear();
+}
+
 void Cursor::requireOpen() const
 {
     if (!open_)
         throw MavoError(QStringLiteral("%1: 閉じたデータセットは操作できません").arg(objectName()));
+}
+
+void Cursor::requireRow() const
+{
+    requireOpen();
+    if (table_.columns.empty())
+        throw MavoError(QStringLiteral("%1: この表は編集できません").arg(objectName()));
+    if (current_ < 0)
+        throw MavoError(QStringLiteral("%1: 行がありません").arg(objectName()));
 }
 
 void Cursor::setCurrent(int row)

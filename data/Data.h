@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BuiltSelects.h"
 #include "Cursor.h"
 #include "Sqlite.h"
 
@@ -13,6 +14,7 @@ public:
     Tdm& operator=(const Tdm&) = delete;
 
     Connection csq;
+    BuiltSelects selects;  // what the builder tells the cursors about their tables
     Cursor qkm;  // ledger rows of one account
     Cursor qkl;  // account list, shared by three pages
     Cursor qkg;  // a second view of the account list

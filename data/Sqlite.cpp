@@ -216,6 +216,16 @@ bool Connection::inTransaction() const
     return db_ && !sqlite3_get_autocommit(db_.get());
 }
 
+int Connection::changes() const
+{
+    return db_ ? sqlite3_changes(db_.get()) : 0;
+}
+
+qint64 Connection::lastInsertRowid() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_.get()) : 0;
+}
+
 Transaction::Transaction(Connection& db) : db_(db)
 {
     db_.exec(QStringLiteral("begin"));

@@ -71,6 +71,10 @@ public:
 
     sqlite3* handle() const;
     bool inTransaction() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE, and the rowid the
+    // last INSERT gave its row.
+    int changes() const;
+    qint64 lastInsertRowid() const;
 
 private:
     struct Closer {

@@ -13,14 +13,16 @@ AccountListPage::AccountListPage(PageContext& ctx, QWidget* parent) : Page(QStri
     QFrame* a31P = panel(this, QStringLiteral("a31P"), 80);
     label(a31P, QStringLiteral("Label25"), QStringLiteral("預金口座表(直接編集できます)"), 24, 16);
     label(a31P, QStringLiteral("Label26"), QStringLiteral("KIDは連番にしてください"), 600, 40);
-    dg3 = new DataGrid(QStringLiteral("dg3"), ctx.dm.qkl,
-                       {{QStringLiteral("KID"), QString()},
-                        {QStringLiteral("SD"), QString()},
-                        {QStringLiteral("SYU"), QStringLiteral("種別")},
-                        {QStringLiteral("KNAM"), QStringLiteral("口座名")},
-                        {QStringLiteral("TNO"), QStringLiteral("支店番号")},
-                        {QStringLiteral("KZNO"), QStringLiteral("口座番号")},
-                        {QStringLiteral("BKO"), QStringLiteral("備考")}},
+    const auto off = InputMethod::Off;
+    const auto katakana = InputMethod::Katakana;
+    dg3 = new DataGrid(QStringLiteral("dg3"), ctx.dialogs, ctx.dm.qkl,
+                       {{QStringLiteral("KID"), QString(), off},
+                        {QStringLiteral("SD"), QString(), off},
+                        {QStringLiteral("SYU"), QStringLiteral("種別"), katakana},
+                        {QStringLiteral("KNAM"), QStringLiteral("口座名"), katakana},
+                        {QStringLiteral("TNO"), QStringLiteral("支店番号"), off},
+                        {QStringLiteral("KZNO"), QStringLiteral("口座番号"), off},
+                        {QStringLiteral("BKO"), QStringLiteral("備考"), katakana}},
                        this);
     QFrame* a32P = panel(this, QStringLiteral("a32P"), 20);
 

@@ -26,7 +26,7 @@ void CashBookPage::buildControls()
     label(a51P, QStringLiteral("Label18"), QStringLiteral("[F5]新規入力 [ESC]表を抜ける"), 400, 48);
     d01czgB = button(a51P, QStringLiteral("d01czgB"), QStringLiteral("残高再計算"), 752, 48, 130, 25);
 
-    dg4 = new DataGrid(QStringLiteral("dg4"), ctx.dm.qgg,
+    dg4 = new DataGrid(QStringLiteral("dg4"), ctx.dialogs, ctx.dm.qgg,
                        {{QStringLiteral("DT"), QStringLiteral("日付")},
                         {QStringLiteral("SG"), QStringLiteral("出金額")},
                         {QStringLiteral("NG"), QStringLiteral("入金額")},

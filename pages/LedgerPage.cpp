@@ -33,7 +33,7 @@ void LedgerPage::buildControls()
     a01idE = edit(a11P, QStringLiteral("a01idE"), 40, 40, 60, Align::Right, InputMethod::Off);
     a04rcB = button(a11P, QStringLiteral("a04rcB"), QStringLiteral("残高再計算"), 760, 48, 120, 25);
 
-    dg1 = new DataGrid(QStringLiteral("dg1"), ctx.dm.qkm,
+    dg1 = new DataGrid(QStringLiteral("dg1"), ctx.dialogs, ctx.dm.qkm,
                        {{QStringLiteral("DT"), QStringLiteral("日付")},
                         {QStringLiteral("KB"), QStringLiteral("区分")},
                         {QStringLiteral("HG"), QStringLiteral("払額")},

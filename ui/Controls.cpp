@@ -7,6 +7,14 @@
 
 namespace Controls {
 
+void setInputMethod(QWidget* control, InputMethod inputMethod)
+{
+    if (inputMethod != InputMethod::Off)
+        return;
+    control->setAttribute(Qt::WA_InputMethodEnabled, false);
+    control->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
+}
+
 QFrame* panel(QWidget* page, const QString& name, int height)
 {
     auto* frame = new QFrame(page);
@@ -47,10 +55,7 @@ QLineEdit* edit(QWidget* panel, const QString& name, int left, int top, int widt
     edit->setObjectName(name);
     edit->setGeometry(left, top, width, 31);
     edit->setAlignment(Qt::AlignVCenter | (align == Align::Right ? Qt::AlignRight : Qt::AlignLeft));
-    if (inputMethod == InputMethod::Off) {
-        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-        edit->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
-    }
+    setInputMethod(edit, inputMethod);
     return edit;
 }
 

@@ -17,6 +17,9 @@ enum class Align { Left, Right };
 // Unchanged: the program leaves the input method alone.
 enum class InputMethod { Unchanged, Off, Katakana };
 
+// Applies the mode to a control that takes text: a field, a grid's cell editor.
+void setInputMethod(QWidget* control, InputMethod inputMethod);
+
 QFrame* panel(QWidget* page, const QString& name, int height);
 QLabel* label(QWidget* panel, const QString& name, const QString& caption, int left, int top,
               int pixelSize = 0);

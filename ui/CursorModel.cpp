@@ -1,6 +1,9 @@
 #include "CursorModel.h"
 
+#include <utility>
+
 #include "Cursor.h"
+#include "Error.h"
 
 CursorModel::CursorModel(Cursor& cursor, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), cursor_(cursor), columns_(std::move(columns))
@@ -12,6 +15,11 @@ CursorModel::CursorModel(Cursor& cursor, QList<GridColumn> columns, QObject* par
         endResetModel();
     });
     connect(&cursor_, &Cursor::currentChanged, this, &CursorModel::currentMoved);
+    connect(&cursor_, &Cursor::rowChanged, this, &CursorModel::rowChanged);
+    connect(&cursor_, &Cursor::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(&cursor_, &Cursor::rowInserted, this, &CursorModel::rowInserted);
+    connect(&cursor_, &Cursor::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(&cursor_, &Cursor::rowRemoved, this, &CursorModel::rowRemoved);
     mapFields();
     shownCurrent_ = cursor_.recNo();
 }
@@ -43,6 +51,7 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const
     const Value& value = cursor_.value(index.row(), field);
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::EditRole:
         return value.text;
     case Qt::TextAlignmentRole:
         return int(Qt::AlignVCenter | (value.kind == Value::Kind::Integer || value.kind == Value::Kind::Real ? Qt::AlignRight : Qt::AlignLeft));
@@ -54,8 +63,15 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const
 QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole)
-            return section == cursor_.recNo() ? QStringLiteral("▶") : QString();
+        if (role != Qt::DisplayRole)
+            return {};
+        if (section != cursor_.recNo())
+            return QString();
+        switch (cursor_.state()) {
+        case Cursor::State::Edit: return QStringLiteral("I");
+        case Cursor::State::Insert: return QStringLiteral("*");
+        case Cursor::State::Browse: return QStringLiteral("▶");
+        }
         return {};
     }
     if (section < 0 || section >= columns_.size())
@@ -67,6 +83,52 @@ QVariant CursorModel::headerData(int section, Qt::Orientation orientation, int r
     return {};
 }
 
+Qt::ItemFlags CursorModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !cursor_.canModify() || fieldIndex(index.column()) < 0)
+        return flags;
+    return flags | Qt::ItemIsEditable;
+}
+
+// Only the current row takes a text: moving the cursor here would post a row
+// behind the user's back.
+bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || index.row() != cursor_.recNo())
+        return false;
+    try {
+        cursor_.setFieldText(fieldIndex(index.column()), value.toString());
+        return true;
+    } catch (const MavoError& e) {
+        refusal_ = e.message();
+        return false;
+    }
+}
+
+QString CursorModel::takeRefusal()
+{
+    return std::exchange(refusal_, QString());
+}
+
+bool CursorModel::submit()
+{
+    try {
+        if (cursor_.isOpen())
+            cursor_.post();
+        return true;
+    } catch (const MavoError& e) {
+        refusal_ = e.message();
+        return false;
+    }
+}
+
+void CursorModel::revert()
+{
+    if (cursor_.isOpen())
+        cursor_.cancel();
+}
+
 void CursorModel::mapFields()
 {
     fieldIndexes_.clear();
@@ -74,14 +136,34 @@ void CursorModel::mapFields()
         fieldIndexes_ << cursor_.indexOf(column.field);
 }
 
+void CursorModel::rowChanged(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, row, row);
+}
+
 void CursorModel::currentMoved(int row)
 {
     // Both the row left and the row reached are drawn again.
-    for (const int changed : {shownCurrent_, row}) {
-        if (changed >= 0 && changed < rowCount()) {
-            emit dataChanged(index(changed, 0), index(changed, columnCount() - 1));
-            emit headerDataChanged(Qt::Vertical, changed, changed);
-        }
-    }
+    rowChanged(shownCurrent_);
+    rowChanged(row);
     shownCurrent_ = row;
+}
+
+void CursorModel::rowInserted(int row)
+{
+    if (shownCurrent_ >= row)
+        ++shownCurrent_;
+    endInsertRows();
+}
+
+void CursorModel::rowRemoved(int row)
+{
+    if (shownCurrent_ > row)
+        --shownCurrent_;
+    else if (shownCurrent_ == row)
+        shownCurrent_ = -1;
+    endRemoveRows();
 }

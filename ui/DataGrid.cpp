@@ -1,25 +1,73 @@
 #include "DataGrid.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 
 #include "Cursor.h"
+#include "Dialogs.h"
+#include "Error.h"
+#include "Errors.h"
 #include "Fields.h"
 
 namespace {
 
-// Draws the current row on blue; the text keeps the colour the view chose,
-// the selection's text colour for the focused cell.
-class CurrentRowDelegate : public QStyledItemDelegate {
+// The cell editor keeps every key it is given: a key it has no use for must
+// not reach the grid, where a page would act on it in the middle of an edit.
+class CellEditor : public QLineEdit {
 public:
-    CurrentRowDelegate(const Cursor& cursor, QObject* parent) : QStyledItemDelegate(parent), cursor_(cursor) {}
+    using QLineEdit::QLineEdit;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        event->accept();
+    }
+};
+
+// The keys that move to another row or cell.
+bool isMove(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return event->modifiers() & Qt::ControlModifier;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWindowChange(const QFocusEvent* event)
+{
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
+}
+
+// Draws the current row on blue, makes the cell editors and hands their keys
+// and their loss of focus to the grid.
+class DataGrid::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(DataGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+    // The text keeps the colour the view chose, the selection's text colour
+    // for the focused cell.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
-        if (index.row() == cursor_.recNo()) {
+        if (index.row() == grid_.cursor().recNo()) {
             if (opt.state & QStyle::State_Selected) {
                 opt.palette.setColor(QPalette::Text, opt.palette.color(QPalette::HighlightedText));
                 opt.state &= ~QStyle::State_Selected;
@@ -30,21 +78,56 @@ public:
         widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     }
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* editor = new CellEditor(parent);
+        editor->setFrame(false);
+        Controls::setInputMethod(editor, grid_.model_->column(index.column()).inputMethod);
+        grid_.editor_ = editor;
+        return editor;
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (grid_.editor_ == editor)
+            grid_.editor_ = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (!editor || editor != grid_.editor_)
+            return false;
+        if (event->type() == QEvent::KeyPress)
+            return grid_.editorKey(static_cast<QKeyEvent*>(event));
+        // A message box taking the focus is no leaving of the cell.
+        if (event->type() == QEvent::FocusOut && !isWindowChange(static_cast<QFocusEvent*>(event))
+            && QApplication::focusWidget() != editor)
+            grid_.editorLostFocus();
+        return false;
+    }
+
 private:
-    const Cursor& cursor_;
+    DataGrid& grid_;
 };
 
-}
-
-DataGrid::DataGrid(const QString& name, Cursor& cursor, QList<GridColumn> columns, QWidget* parent)
-    : QTableView(parent), model_(new CursorModel(cursor, std::move(columns), this))
+DataGrid::DataGrid(const QString& name, Dialogs& dialogs, Cursor& cursor, QList<GridColumn> columns,
+                   QWidget* parent)
+    : QTableView(parent), dialogs_(dialogs), model_(new CursorModel(cursor, std::move(columns), this))
 {
     setObjectName(name);
     setModel(model_);
-    setItemDelegate(new CurrentRowDelegate(cursor, this));
+    // The view submits its model whenever its current row changes. Here the
+    // cursor posts before it moves and the view follows it, so that submit
+    // would post the row just reached: a new row would be dropped at once.
+    disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex,QModelIndex)), model_, SLOT(submit()));
+    setItemDelegate(new Delegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
     horizontalHeader()->setFont(font());
     verticalHeader()->setFont(font());
@@ -61,11 +144,6 @@ DataGrid::DataGrid(const QString& name, Cursor& cursor, QList<GridColumn> column
     });
     connect(&cursor, &Cursor::widthsChanged, this, &DataGrid::applyWidths);
     connect(&cursor, &Cursor::currentChanged, this, &DataGrid::followCursor);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && current.row() != this->cursor().recNo())
-                    this->cursor().moveTo(current.row());
-            });
 }
 
 // The titles and the row height follow the grid's own font.
@@ -100,9 +178,204 @@ void DataGrid::applyWidths()
 void DataGrid::followCursor()
 {
     const int row = cursor().recNo();
+    // A text typed for the row the cursor has left belongs to no row now.
+    if (editor_ && currentIndex().row() != row)
+        discardEditor();
     if (row < 0 || row == currentIndex().row())
         return;
     const int column = qMax(0, currentIndex().column());
     selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::ClearAndSelect);
     scrollTo(model_->index(row, column));
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    // A page's key handler that took the focus elsewhere has used the key.
+    if (!hasFocus())
+        return;
+    if (!ownsKey(event)) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    guarded(dialogs_, [&] { actOnKey(event); });
+}
+
+bool DataGrid::ownsKey(const QKeyEvent* event) const
+{
+    if (!cursor().isOpen())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        return event->modifiers() & Qt::ControlModifier;
+    case Qt::Key_Insert:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return isMove(event);
+    }
+}
+
+void DataGrid::actOnKey(const QKeyEvent* event)
+{
+    Cursor& c = cursor();
+    switch (event->key()) {
+    case Qt::Key_Up: c.prior(); break;
+    case Qt::Key_Down: down(); break;
+    case Qt::Key_PageUp: c.moveTo(qMax(0, c.recNo() - pageRows())); break;
+    case Qt::Key_PageDown: c.moveTo(qMin(c.recordCount() - 1, c.recNo() + pageRows())); break;
+    case Qt::Key_Home: c.first(); break;
+    case Qt::Key_End: c.last(); break;
+    case Qt::Key_Tab: stepCell(1); break;
+    case Qt::Key_Backtab: stepCell(-1); break;
+    case Qt::Key_Insert:
+        if (c.canModify())
+            c.insert();
+        break;
+    case Qt::Key_Delete: deleteRow(); break;
+    case Qt::Key_Escape: model_->revert(); break;
+    default: edit(currentIndex()); break;
+    }
+}
+
+bool DataGrid::editorKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        discardEditor();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        guarded(dialogs_, [this] { commitEditor(); });
+        return true;
+    default:
+        if (!isMove(event))
+            return false;
+        guarded(dialogs_, [&] {
+            if (commitEditor())
+                actOnKey(event);
+        });
+        return true;
+    }
+}
+
+// The focus went to another control, or to the grid by a click on it.
+void DataGrid::editorLostFocus()
+{
+    const bool toGrid = QApplication::focusWidget() == this;
+    guarded(dialogs_, [&] {
+        if (!commitEditor()) {
+            if (toGrid) {
+                editor_->setFocus();
+                return;
+            }
+            discardEditor();
+        }
+        if (!toGrid)
+            leaveGrid();
+    });
+}
+
+bool DataGrid::commitEditor()
+{
+    QWidget* editor = editor_;
+    if (!editor)
+        return true;
+    commitData(editor);
+    const QString refusal = model_->takeRefusal();
+    if (!refusal.isEmpty()) {
+        dialogs_.error(errorText(MavoError(refusal)));
+        return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void DataGrid::discardEditor()
+{
+    if (editor_)
+        closeEditor(editor_, QAbstractItemDelegate::NoHint);
+}
+
+// Down on the last row appends a row, unless that row is a new one nobody
+// has touched yet.
+void DataGrid::down()
+{
+    Cursor& c = cursor();
+    if (c.recNo() < c.recordCount() - 1 || !c.canModify())
+        c.next();
+    else if (c.state() != Cursor::State::Insert || c.isModified())
+        c.append();
+}
+
+void DataGrid::stepCell(int step)
+{
+    const int last = model_->columnCount() - 1;
+    const int column = currentIndex().column() + step;
+    if (column >= 0 && column <= last) {
+        setCurrentIndex(model_->index(cursor().recNo(), column));
+        return;
+    }
+    if (step > 0)
+        down();
+    else if (cursor().recNo() > 0)
+        cursor().prior();
+    else
+        return;
+    setCurrentIndex(model_->index(cursor().recNo(), step > 0 ? 0 : last));
+}
+
+void DataGrid::deleteRow()
+{
+    Cursor& c = cursor();
+    if (!c.canModify() || c.recNo() < 0)
+        return;
+    if (dialogs_.confirm(QStringLiteral("レコードを削除しますか？")))
+        c.remove();
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event)
+{
+    // A refused text keeps its cell until it is corrected or undone.
+    if (editor_)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || index.row() == cursor().recNo()) {
+        QTableView::mousePressEvent(event);
+        return;
+    }
+    guarded(dialogs_, [&] {
+        cursor().moveTo(index.row());
+        if (cursor().recNo() == index.row())
+            QTableView::mousePressEvent(event);
+        else  // a dropped new row above it has moved the row clicked up by one
+            setCurrentIndex(model_->index(cursor().recNo(), index.column()));
+    });
+}
+
+// Dragging would move the current row without asking the cursor.
+void DataGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton)
+        QTableView::mouseMoveEvent(event);
+}
+
+void DataGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (!isWindowChange(event) && !isAncestorOf(QApplication::focusWidget()))
+        guarded(dialogs_, [this] { leaveGrid(); });
+}
+
+void DataGrid::leaveGrid()
+{
+    Cursor& c = cursor();
+    if (c.isOpen() && c.state() == Cursor::State::Insert && !c.isModified())
+        c.cancel();
+}
+
+int DataGrid::pageRows() const
+{
+    return qMax(1, viewport()->height() / verticalHeader()->defaultSectionSize() - 1);
 }

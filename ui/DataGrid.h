@@ -1,28 +1,69 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 
 #include "CursorModel.h"
 
+class Dialogs;
+class QKeyEvent;
+
 // A grid bound to a cursor: the grid's current row and the cursor's current
-// row are one, and every cell of the current row is drawn on blue.
+// row are one, and every cell of the current row is drawn on blue. The cursor
+// leads: the grid asks it before every move of the current row and stays
+// where it is when the cursor refuses (a pending row it could not write).
+//
+// A grid on a cursor that can write to its table edits in place: typing, F2,
+// Enter or a double click open a cell editor, whose Enter puts the text into
+// the row and whose Esc undoes it; Esc outside the editor undoes the row.
+// Down on the last row appends a row, Insert inserts one, Ctrl+Delete deletes
+// the current row once confirmed, Tab and Shift+Tab walk the cells across the
+// rows, Ctrl+Home and Ctrl+End go to the first and the last row. An untouched
+// new row is dropped when the grid loses the focus.
 class DataGrid : public QTableView {
     Q_OBJECT
 
 public:
-    DataGrid(const QString& name, Cursor& cursor, QList<GridColumn> columns, QWidget* parent);
+    DataGrid(const QString& name, Dialogs& dialogs, Cursor& cursor, QList<GridColumn> columns, QWidget* parent);
 
     Cursor& cursor() const { return model_->cursor(); }
     // Makes the column of the field the selected one, on the current row.
     void selectField(const QString& field);
     int selectedColumn() const { return currentIndex().column(); }
+    // The open cell editor, or none.
+    QWidget* cellEditor() const { return editor_; }
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Typing edits a cell; it never searches, which would move the row
+    // without asking the cursor.
+    void keyboardSearch(const QString&) override {}
 
 private:
+    class Delegate;
+
     void applyWidths();
     void followCursor();
+    bool ownsKey(const QKeyEvent* event) const;
+    void actOnKey(const QKeyEvent* event);
+    // A key pressed in the open cell editor; true when it was used here.
+    bool editorKey(const QKeyEvent* event);
+    void editorLostFocus();
+    // Puts the editor's text into the row and closes the editor; false, with
+    // the refusal shown and the editor left open, when the cursor refuses it.
+    bool commitEditor();
+    void discardEditor();
+    void down();
+    void stepCell(int step);
+    void deleteRow();
+    void leaveGrid();
+    int pageRows() const;
 
+    Dialogs& dialogs_;
     CursorModel* model_;
+    QPointer<QWidget> editor_;
 };

@@ -71,3 +71,14 @@ Dialogs::Answer MessageBoxDialogs::question(const QString& text)
         return Answer::No;
     return Answer::None;
 }
+
+bool MessageBoxDialogs::confirm(const QString& text)
+{
+    Box box(QMessageBox::Question, QStringLiteral("確認"), text, parent_);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setEscapeButton(cancel);
+    box.setDefaultButton(ok);
+    box.exec();
+    return box.clickedButton() != cancel;
+}

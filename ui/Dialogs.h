@@ -14,6 +14,9 @@ public:
     virtual void information(const QString& text) = 0;
     // "はい" is the default; Esc or closing the box gives Answer::None.
     virtual Answer question(const QString& text) = 0;
+    // OK and Cancel, OK the default; true unless the answer is Cancel (Esc
+    // and closing the box count as Cancel).
+    virtual bool confirm(const QString& text) = 0;
     virtual void error(const QString& text) = 0;
 };
 
@@ -28,6 +31,7 @@ public:
 
     void information(const QString& text) override;
     Answer question(const QString& text) override;
+    bool confirm(const QString& text) override;
     void error(const QString& text) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "Fields.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -97,29 +98,54 @@ void FieldEvents::watch(QWidget* control, Handler enter, Handler exit, KeyHandle
 
 bool FieldEvents::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool focusEvent = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (focusEvent) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+    }
+    if (const auto inner = inner_.find(watched); inner != inner_.end()) {
+        if (event->type() == QEvent::FocusOut)
+            focusOut(inner->second);
+        return false;
+    }
     const auto found = handlers_.find(watched);
     if (found == handlers_.end())
         return false;
-    const Handlers& h = found->second;
-    switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            break;
-        const Handler& handler = event->type() == QEvent::FocusIn ? h.enter : h.exit;
-        if (handler)
-            guarded(dialogs_, handler);
-        break;
-    }
-    case QEvent::KeyPress:
-        if (h.keyDown) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            guarded(dialogs_, [&] { h.keyDown(Keys::code(key->key()), key->modifiers()); });
-        }
-        break;
-    default:
-        break;
+    if (event->type() == QEvent::FocusIn) {
+        focusIn(watched);
+    } else if (event->type() == QEvent::FocusOut) {
+        focusOut(static_cast<QWidget*>(watched));
+    } else if (event->type() == QEvent::KeyPress && found->second.keyDown) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        guarded(dialogs_, [&] { found->second.keyDown(Keys::code(key->key()), key->modifiers()); });
     }
     return false;
+}
+
+void FieldEvents::focusIn(QObject* control)
+{
+    if (returning_.erase(control))
+        return;
+    if (const Handler& enter = handlers_.at(control).enter)
+        guarded(dialogs_, enter);
+}
+
+void FieldEvents::focusOut(QWidget* control)
+{
+    QWidget* now = QApplication::focusWidget();
+    if (now == control) {
+        returning_.insert(control);
+        return;
+    }
+    if (now && control->isAncestorOf(now)) {
+        if (!inner_.contains(now)) {
+            inner_[now] = control;
+            now->installEventFilter(this);
+            connect(now, &QObject::destroyed, this, [this, now] { inner_.erase(now); });
+        }
+        return;
+    }
+    if (const Handler& exit = handlers_.at(control).exit)
+        guarded(dialogs_, exit);
 }

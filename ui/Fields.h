@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include <QColor>
 #include <QObject>
@@ -45,7 +46,9 @@ bool IsNum(const QString& st);
 
 // Calls a control's enter, leave and key handlers, each guarded, and never
 // consumes the event. A focus change caused by another window (a message box)
-// is neither an enter nor a leave.
+// is neither an enter nor a leave, and neither is a move of the focus between
+// a control and a widget inside it (a grid and its cell editor): the control
+// is left when the focus goes anywhere outside it.
 class FieldEvents : public QObject {
 public:
     using Handler = std::function<void()>;
@@ -63,6 +66,14 @@ private:
         Handler exit;
         KeyHandler keyDown;
     };
+    void focusIn(QObject* control);
+    // The focus left a control or a widget inside it.
+    void focusOut(QWidget* control);
+
     Dialogs& dialogs_;
     std::map<QObject*, Handlers> handlers_;
+    // Widgets inside a control that have had the focus, with their control.
+    std::map<QObject*, QWidget*> inner_;
+    // Controls taking the focus back from a widget inside them.
+    std::set<QObject*> returning_;
 };

@@ -1,0 +1,24 @@
+#include "ColumnValue.h"
+
+#include "Error.h"
+#include "Numbers.h"
+
+Value columnValue(const ColumnStructure& column, const QString& text)
+{
+    Value value;
+    if (text.isEmpty())
+        return value;
+    if (column.character) {
+        value.kind = Value::Kind::Text;
+        value.text = text.left(qMax(0, column.length));
+        return value;
+    }
+    if (!Numbers::isDecimal(text))
+        throw MavoError(QStringLiteral("%1 '%2' は整数ではありません").arg(column.name, text));
+    if (!Numbers::isInt(text))
+        throw MavoError(QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)").arg(column.name, text));
+    value.kind = Value::Kind::Integer;
+    value.integer = text.toInt();
+    value.text = QString::number(value.integer);
+    return value;
+}

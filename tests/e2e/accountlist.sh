@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The account list edited in place in the real program: an account renamed,
+# one deleted after the real confirmation box, a new one added at the end of
+# the grid with a refused id corrected in its cell, Alt+C; the database
+# checked afterwards.
+# usage: accountlist.sh MAVO MAVO-NEWDB
+set -euo pipefail
+mavo=$1
+newdb=$2
+source "$(dirname "$0")/session.sh"
+
+sqlite3 "$db" "create table AKZLST (KID Integer, SD Integer, SYU nchar(10), KNAM nchar(40), TNO nchar(10), KZNO nchar(20), BKO nchar(60));
+  insert into AKZLST values (1, 1, '普通', '銀行A', '001', '1111', NULL), (2, 1, '普通', '銀行B', '002', '2222', NULL);"
+
+start_mavo
+key Escape              # the cash book's date field to the tabs
+key Right Right Right   # the account list's tab
+key Tab                 # its grid, on the first account
+key Right Right Right   # the account name
+type_text Renamed
+key Return              # into the row
+key Down                # stores it, on to the second account
+key ctrl+Delete         # asks first
+key_in_box 確認 Return  # OK
+key ctrl+End
+key Down                # a new row after the last
+type_text New
+key Return
+key Home                # its KID
+type_text 1x
+key Return              # refused: the error box, the text stays in its cell
+key_in_box Mavo Return
+key BackSpace           # 1
+type_text 3             # 13
+key Tab
+type_text 1
+key Return
+key Up                  # stores the new account
+close_mavo
+
+rows=$(sqlite3 "$db" "select KID, SD, quote(SYU), KNAM, quote(TNO) from AKZLST order by rowid")
+expected=$'1|1|\'普通\'|Renamed|\'001\'\n13|1|NULL|New|NULL'
+[ "$rows" = "$expected" ] || fail "AKZLST holds:"$'\n'"$rows"

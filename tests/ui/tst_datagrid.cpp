@@ -1,0 +1,337 @@
+#include <QtTest>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "DataGrid.h"
+#include "EditedTable.h"
+#include "ScriptedDialogs.h"
+
+namespace {
+
+const QString threeRows = QStringLiteral("(1, 'a', 'x', 10), (2, 'b', NULL, 20), (3, 'c', 'z', NULL)");
+const QStringList storedThree{"1,'a','x',10", "2,'b',NULL,20", "3,'c','z',NULL"};
+
+// The grid over the edited table in a window of its own, with a field to
+// take the focus away from it, and its model checked all along.
+struct GridFixture {
+    EditedTable t{threeRows};
+    ScriptedDialogs dialogs;
+    QWidget window;
+    QLineEdit* other = new QLineEdit(&window);
+    DataGrid* grid = new DataGrid(QStringLiteral("grid"), dialogs, t.dm.qkl,
+                                  {{QStringLiteral("NO"), QString()},
+                                   {QStringLiteral("NAME"), QString()},
+                                   {QStringLiteral("NOTE"), QString()},
+                                   {QStringLiteral("QTY"), QString()}},
+                                  &window);
+    QAbstractItemModelTester tester{grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+
+    GridFixture()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(other);
+        layout->addWidget(grid);
+        t.open(t.dm.qkl);
+        window.resize(600, 400);
+        window.show();
+        window.activateWindow();
+    }
+
+    bool start()
+    {
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        grid->setFocus();
+        return QApplication::focusWidget() == grid;
+    }
+
+    Cursor& cursor() { return t.dm.qkl; }
+    QString cell(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
+    QStringList column(int column) const
+    {
+        QStringList cells;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            cells << cell(row, column);
+        return cells;
+    }
+    QPoint at(int row, int column) const
+    {
+        return grid->visualRect(grid->model()->index(row, column)).center();
+    }
+    QString editorText() const
+    {
+        const auto* editor = qobject_cast<QLineEdit*>(grid->cellEditor());
+        return editor ? editor->text() : QStringLiteral("<no editor>");
+    }
+};
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// One key at a time to whichever widget has the focus: the first key opens
+// the cell editor, the others go to it.
+void type(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+}
+
+// The grid's keys, driven as a user presses them, over a cursor that writes
+// its rows back.
+class TestDataGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typedTextIsStoredWhenTheRowChanges();
+    void escapeUndoesTheCellThenTheRow();
+    void downOnTheLastRowAppends_data();
+    void downOnTheLastRowAppends();
+    void insertAddsAtTheCurrentRow();
+    void ctrlDeleteAsksFirst_data();
+    void ctrlDeleteAsksFirst();
+    void tabWalksTheCellsAcrossRows();
+    void refusedTextKeepsItsCell();
+    void refusedWriteKeepsTheRow();
+};
+
+void TestDataGrid::typedTextIsStoredWhenTheRowChanges()
+{
+    GridFixture f;
+    QVERIFY(f.start());
+    press(Qt::Key_Right);
+    type(QStringLiteral("zz"));
+    QCOMPARE(f.editorText(), QStringLiteral("zz"));
+    press(Qt::Key_Return);
+    QVERIFY(!f.grid->cellEditor());
+    QCOMPARE(QApplication::focusWidget(), f.grid);
+    QCOMPARE(f.cell(0, 1), QStringLiteral("zz"));
+    QCOMPARE(f.t.stored(), storedThree);
+
+    press(Qt::Key_Down);
+    QCOMPARE(f.t.stored().first(), QStringLiteral("1,'zz','x',10"));
+    QCOMPARE(f.cursor().recNo(), 1);
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(1, 1));
+
+    // F2 keeps the text, Enter opens the editor too.
+    press(Qt::Key_F2);
+    QCOMPARE(f.editorText(), QStringLiteral("b"));
+    press(Qt::Key_End);
+    type(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Left);
+    press(Qt::Key_Return);
+    QCOMPARE(f.editorText(), QStringLiteral("2"));
+    type(QStringLiteral("5"));
+    press(Qt::Key_Up);
+    QCOMPARE(f.cursor().recNo(), 0);
+    QCOMPARE(f.t.stored().at(1), QStringLiteral("5,'b2',NULL,20"));
+    QCOMPARE(f.dialogs.texts(), QStringList());
+}
+
+void TestDataGrid::escapeUndoesTheCellThenTheRow()
+{
+    GridFixture f;
+    QVERIFY(f.start());
+    press(Qt::Key_Right);
+    type(QStringLiteral("q"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Tab);
+    type(QStringLiteral("w"));
+    press(Qt::Key_Escape);
+    QVERIFY(!f.grid->cellEditor());
+    QCOMPARE(f.cell(0, 2), QStringLiteral("x"));
+    QCOMPARE(f.cell(0, 1), QStringLiteral("q"));
+    QCOMPARE(f.cursor().state(), Cursor::State::Edit);
+
+    press(Qt::Key_Escape);
+    QCOMPARE(f.cell(0, 1), QStringLiteral("a"));
+    QCOMPARE(f.cursor().state(), Cursor::State::Browse);
+    press(Qt::Key_Down);
+    QCOMPARE(f.t.stored(), storedThree);
+}
+
+void TestDataGrid::downOnTheLastRowAppends_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("stored");
+
+    QTest::newRow("Esc removes it") << "esc" << QStringList{"a", "b", "c"} << storedThree;
+    QTest::newRow("Down again adds no second row") << "down" << QStringList{"a", "b", "c", ""} << storedThree;
+    QTest::newRow("leaving the grid drops it") << "leave" << QStringList{"a", "b", "c"} << storedThree;
+    QTest::newRow("typed and left with Up") << "type" << QStringList{"a", "b", "c", "d"}
+                                            << storedThree + QStringList{"NULL,'d',NULL,NULL"};
+    QTest::newRow("typed, then leaving the grid keeps it pending") << "type leave"
+                                                                   << QStringList{"a", "b", "c", "d"} << storedThree;
+}
+
+void TestDataGrid::downOnTheLastRowAppends()
+{
+    QFETCH(QString, then);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, stored);
+    GridFixture f;
+    QVERIFY(f.start());
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_Down);
+    QCOMPARE(f.dialogs.texts(), QStringList());
+    QCOMPARE(f.grid->model()->rowCount(), 4);
+    QCOMPARE(f.cursor().state(), Cursor::State::Insert);
+    QCOMPARE(f.grid->currentIndex().row(), 3);
+
+    if (then == "esc") {
+        press(Qt::Key_Escape);
+    } else if (then == "down") {
+        press(Qt::Key_Down);
+    } else {
+        if (then.startsWith("type")) {
+            press(Qt::Key_Right);
+            type(QStringLiteral("d"));
+            press(Qt::Key_Return);
+        }
+        if (then.endsWith("leave"))
+            f.other->setFocus(Qt::TabFocusReason);
+        else
+            press(Qt::Key_Up);
+    }
+
+    QCOMPARE(f.column(1), shown);
+    QCOMPARE(f.t.stored(), stored);
+}
+
+void TestDataGrid::insertAddsAtTheCurrentRow()
+{
+    GridFixture f;
+    QVERIFY(f.start());
+    press(Qt::Key_Down);
+    press(Qt::Key_Insert);
+    QCOMPARE(f.column(1), QStringList({"a", "", "b", "c"}));
+    QCOMPARE(f.grid->currentIndex().row(), 1);
+    type(QStringLiteral("7"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("i"));
+    press(Qt::Key_Up);
+
+    QCOMPARE(f.t.stored(), storedThree + QStringList{"7,'i',NULL,NULL"});
+    QCOMPARE(f.column(1), QStringList({"a", "i", "b", "c"}));
+    QCOMPARE(f.cursor().recNo(), 0);
+}
+
+void TestDataGrid::ctrlDeleteAsksFirst_data()
+{
+    QTest::addColumn<Dialogs::Answer>("answer");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("Cancel keeps the row") << Dialogs::Answer::No << storedThree;
+    QTest::newRow("OK deletes it at once") << Dialogs::Answer::Yes << QStringList{storedThree[0], storedThree[2]};
+}
+
+void TestDataGrid::ctrlDeleteAsksFirst()
+{
+    QFETCH(Dialogs::Answer, answer);
+    QFETCH(QStringList, stored);
+    GridFixture f;
+    QVERIFY(f.start());
+    press(Qt::Key_Down);
+    f.dialogs.answers << answer;
+    press(Qt::Key_Delete, Qt::ControlModifier);
+
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown.first().kind, ScriptedDialogs::Kind::Confirmation);
+    QCOMPARE(f.dialogs.shown.first().text, QStringLiteral("レコードを削除しますか？"));
+    QCOMPARE(f.t.stored(), stored);
+    QCOMPARE(f.grid->model()->rowCount(), stored.size());
+    QCOMPARE(f.grid->currentIndex().row(), 1);
+    QCOMPARE(f.cell(1, 1), stored.size() == 3 ? QStringLiteral("b") : QStringLiteral("c"));
+}
+
+void TestDataGrid::tabWalksTheCellsAcrossRows()
+{
+    GridFixture f;
+    QVERIFY(f.start());
+    for (int n = 0; n < 4; ++n)
+        press(Qt::Key_Tab);
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(1, 0));
+    press(Qt::Key_Backtab);
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(0, 3));
+    QCOMPARE(f.cursor().recNo(), 0);
+    press(Qt::Key_Left);
+    press(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(2, 2));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(3, 0));
+    QCOMPARE(f.cursor().state(), Cursor::State::Insert);
+    press(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(0, 0));
+    QCOMPARE(f.grid->model()->rowCount(), 3);
+    press(Qt::Key_Backtab);
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(0, 0));
+    QCOMPARE(QApplication::focusWidget(), f.grid);
+}
+
+// A text that is no whole number stays in its cell, with the message, until
+// it is corrected or undone; no move passes it.
+void TestDataGrid::refusedTextKeepsItsCell()
+{
+    GridFixture f;
+    QVERIFY(f.start());
+    type(QStringLiteral("x1"));
+    press(Qt::Key_Return);
+    const QString refusal = QStringLiteral("NO 'x1' は整数ではありません.");
+    QCOMPARE(f.dialogs.texts(), QStringList{refusal});
+    QCOMPARE(f.editorText(), QStringLiteral("x1"));
+    QCOMPARE(QApplication::focusWidget(), f.grid->cellEditor());
+
+    press(Qt::Key_Down);
+    QCOMPARE(f.dialogs.texts(), QStringList({refusal, refusal}));
+    QCOMPARE(f.cursor().recNo(), 0);
+    QCOMPARE(f.editorText(), QStringLiteral("x1"));
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.at(2, 1));
+    QCOMPARE(f.dialogs.texts(), QStringList({refusal, refusal, refusal}));
+    QCOMPARE(f.cursor().recNo(), 0);
+    QCOMPARE(f.editorText(), QStringLiteral("x1"));
+    QCOMPARE(QApplication::focusWidget(), f.grid->cellEditor());
+
+    press(Qt::Key_Escape);
+    QVERIFY(!f.grid->cellEditor());
+    QCOMPARE(f.cell(0, 0), QStringLiteral("1"));
+    press(Qt::Key_Down);
+    QCOMPARE(f.cursor().recNo(), 1);
+    QCOMPARE(f.t.stored(), storedThree);
+}
+
+// The engine's refusal holds the grid on the row, whether the move comes
+// from a key or a click, until the row is undone.
+void TestDataGrid::refusedWriteKeepsTheRow()
+{
+    GridFixture f;
+    QVERIFY(f.start());
+    press(Qt::Key_Right);
+    type(QStringLiteral("bad"));
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    const QString refusal = QStringLiteral("名前が不正です.");
+    QCOMPARE(f.dialogs.texts(), QStringList{refusal});
+    QCOMPARE(f.grid->currentIndex().row(), 0);
+
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.at(2, 1));
+    QCOMPARE(f.dialogs.texts(), QStringList({refusal, refusal}));
+    QCOMPARE(f.grid->currentIndex().row(), 0);
+    QCOMPARE(f.cursor().state(), Cursor::State::Edit);
+
+    press(Qt::Key_Escape);
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, {}, f.at(2, 1));
+    QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(2, 1));
+    QCOMPARE(f.cursor().recNo(), 2);
+    QCOMPARE(f.t.stored(), storedThree);
+}
+
+QTEST_MAIN(TestDataGrid)
+#include "tst_datagrid.moc"
