@@ -6,7 +6,7 @@
 
 namespace Numbers {
 
-bool isDecimal(const QString& text)
+bool isDecimal(QStringView text)
 {
     const int start = text.startsWith(u'-') ? 1 : 0;
     if (text.size() == start)

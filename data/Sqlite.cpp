@@ -8,9 +8,9 @@
 
 namespace {
 
-MavoError engineError(sqlite3* db)
+EngineError engineError(sqlite3* db)
 {
-    return MavoError(QString::fromUtf8(sqlite3_errmsg(db)));
+    return EngineError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
 }
 
 // True when the text holds nothing but blanks, semicolons and comments.
@@ -30,6 +30,18 @@ bool holdsNoStatement(sqlite3* db, const char* text, const char* end)
     return true;
 }
 
+}
+
+bool EngineError::rowRefused() const
+{
+    switch (code_ & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Value::isWholeNumber() const

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "Error.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -20,6 +22,19 @@ struct Value {
 
     bool isNull() const { return kind == Kind::Null; }
     bool isWholeNumber() const;
+};
+
+// An error the engine reported. rowRefused() tells a statement turned down
+// for its values (a constraint, a type mismatch, a value too big), after
+// which the connection and its transaction go on, from a failure of the
+// database itself.
+class EngineError : public MavoError {
+public:
+    EngineError(const QString& message, int code) : MavoError(message), code_(code) {}
+    bool rowRefused() const;
+
+private:
+    int code_;
 };
 
 // A prepared statement that finalises itself. It holds exactly one SQL

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include <iconv.h>
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// Code page 932 as Japanese Windows programs write and read it, through the
+// C library's "CP932" converter. One object converts any number of texts.
+class Cp932Encoder {
+public:
+    Cp932Encoder();
+    ~Cp932Encoder();
+    Cp932Encoder(const Cp932Encoder&) = delete;
+    Cp932Encoder& operator=(const Cp932Encoder&) = delete;
+
+    // A character the code page lacks is written as one "?".
+    QByteArray encode(QStringView text);
+    // How many characters have been written as "?" so far.
+    int substituted() const { return substituted_; }
+
+private:
+    iconv_t cd_;
+    int substituted_ = 0;
+};
+
+class Cp932Decoder {
+public:
+    Cp932Decoder();
+    ~Cp932Decoder();
+    Cp932Decoder(const Cp932Decoder&) = delete;
+    Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+
+    // Nothing when the bytes are not valid code page 932, so that no text
+    // is ever made up for them.
+    std::optional<QString> decode(QByteArrayView bytes);
+
+private:
+    iconv_t cd_;
+};
