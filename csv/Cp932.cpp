@@ -1,6 +1,8 @@
 #include "Cp932.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 #include <QSysInfo>
 
@@ -66,18 +68,39 @@ Cp932Decoder::~Cp932Decoder()
     iconv_close(cd_);
 }
 
-std::optional<QString> Cp932Decoder::decode(QByteArrayView bytes)
+// ASCII stands for itself in code page 932 and makes up most of a CSV line,
+// while iconv costs far more per byte: only the stretch from the first other
+// byte on goes through it. The stretch takes one byte more than the last
+// other byte, which may lead a pair whose second byte lies in the ASCII range.
+bool Cp932Decoder::append(QByteArrayView bytes, QString& text)
+{
+    const auto isAscii = [](char c) { return uchar(c) < 0x80; };
+    const char* first = std::find_if_not(bytes.begin(), bytes.end(), isAscii);
+    const char* last = std::find_if_not(bytes.rbegin(), std::make_reverse_iterator(first), isAscii).base();
+    if (last != first && last != bytes.end())
+        ++last;
+    const qsizetype before = text.size();
+    text.append(QLatin1StringView(bytes.begin(), first));
+    if (!convert(QByteArrayView(first, last), text)) {
+        text.resize(before);
+        return false;
+    }
+    text.append(QLatin1StringView(last, bytes.end()));
+    return true;
+}
+
+bool Cp932Decoder::convert(QByteArrayView bytes, QString& text)
 {
     // One or two bytes of code page 932 give one UTF-16 unit.
-    QString out(bytes.size(), Qt::Uninitialized);
+    const qsizetype before = text.size();
+    text.resize(before + bytes.size());
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = size_t(bytes.size());
-    char* outStart = reinterpret_cast<char*>(out.data());
+    char* outStart = reinterpret_cast<char*>(text.data() + before);
     char* to = outStart;
-    size_t outLeft = size_t(out.size()) * 2;
+    size_t outLeft = size_t(bytes.size()) * 2;
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &in, &inLeft, &to, &outLeft) == size_t(-1))
-        return std::nullopt;
-    out.truncate(int((to - outStart) / 2));
-    return out;
+    const bool valid = iconv(cd_, &in, &inLeft, &to, &outLeft) != size_t(-1);
+    text.resize(valid ? before + (to - outStart) / 2 : before);
+    return valid;
 }

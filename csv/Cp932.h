@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include <iconv.h>
 
 #include <QByteArray>
@@ -35,10 +33,13 @@ public:
     Cp932Decoder(const Cp932Decoder&) = delete;
     Cp932Decoder& operator=(const Cp932Decoder&) = delete;
 
-    // Nothing when the bytes are not valid code page 932, so that no text
-    // is ever made up for them.
-    std::optional<QString> decode(QByteArrayView bytes);
+    // Appends the text of the bytes; false, with the text left as it was,
+    // when they are not valid code page 932, so that no text is ever made up
+    // for them.
+    bool append(QByteArrayView bytes, QString& text);
 
 private:
+    bool convert(QByteArrayView bytes, QString& text);
+
     iconv_t cd_;
 };

@@ -8,26 +8,26 @@ constexpr char endOfFile = 26;
 
 }
 
-std::vector<QByteArray> splitLines(QByteArrayView file)
+Lines::Lines(QByteArray file) : bytes_(std::move(file))
 {
-    const qsizetype end = file.indexOf(endOfFile);
+    const qsizetype end = bytes_.indexOf(endOfFile);
     if (end >= 0)
-        file.truncate(end);
-    std::vector<QByteArray> lines;
+        bytes_.truncate(end);
+    // The CR of a CR LF goes with the line end, and any other CR is dropped.
+    bytes_.removeIf([](char c) { return c == '\r'; });
     qsizetype start = 0;
-    while (start < file.size()) {
-        qsizetype lf = file.indexOf('\n', start);
-        const bool ended = lf >= 0;
-        if (!ended)
-            lf = file.size();
-        QByteArray line = file.sliced(start, lf - start).toByteArray();
-        // The CR of a CR LF goes with the line end; any other CR is dropped.
-        line.replace("\r", "");
-        if (ended || !line.isEmpty())
-            lines.push_back(std::move(line));
-        start = lf + 1;
+    while (start < bytes_.size()) {
+        const qsizetype lf = bytes_.indexOf('\n', start);
+        const qsizetype stop = lf >= 0 ? lf : bytes_.size();
+        lines_.push_back({start, stop - start});
+        start = stop + 1;
     }
-    return lines;
+}
+
+QByteArrayView Lines::operator[](int index) const
+{
+    const Span& line = lines_.at(size_t(index));
+    return QByteArrayView(bytes_).sliced(line.start, line.length);
 }
 
 std::vector<QStringView> splitFields(QStringView line, int columns)

@@ -13,7 +13,21 @@ namespace CsvFormat {
 // The lines of a file's bytes. A line ends at LF or CR LF, a CR not followed
 // by LF is dropped, and a byte 26 (Ctrl-Z) ends the file. Bytes after the last
 // line end make one more line; nothing after it makes none.
-std::vector<QByteArray> splitLines(QByteArrayView file);
+class Lines {
+public:
+    explicit Lines(QByteArray file);
+
+    int count() const { return int(lines_.size()); }
+    QByteArrayView operator[](int index) const;
+
+private:
+    struct Span {
+        qsizetype start;
+        qsizetype length;
+    };
+    QByteArray bytes_;  // the file up to its end, without CR
+    std::vector<Span> lines_;
+};
 
 // The values of one line for a table of the given number of columns, one per
 // column. Each column but the last takes the text up to the next ","; when

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include "ColumnValue.h"
+#include "CsvFormat.h"
 #include "Error.h"
 #include "Sqlite.h"
 #include "Structure.h"
@@ -33,16 +35,33 @@ QString insertText(const TableStructure& table)
         .arg(table.table, names.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
 }
 
-ImportResult store(Connection& db, const TableStructure& table, const CsvRows& file)
+// The column whose field it cannot take, -1 when every column takes its own.
+int fillValues(const TableStructure& table, const std::vector<QStringView>& fields, std::vector<Value>& values)
+{
+    for (size_t c = 0; c < fields.size(); ++c) {
+        if (!toColumnValue(table.columns[c], fields[c], values[c]))
+            return int(c);
+    }
+    return -1;
+}
+
+ImportResult store(Connection& db, const TableStructure& table, const CsvText& file)
 {
     ImportResult result;
-    result.leftOut = file.leftOut;
+    result.leftOut = file.leftOut();
+    std::vector<Value> values(size_t(table.columnCount()));
     Transaction transaction(db);
     db.exec(QStringLiteral("delete from ") + table.table);
     Statement insert(db.handle(), insertText(table));
-    for (const CsvRow& row : file.rows) {
-        for (size_t c = 0; c < row.values.size(); ++c)
-            insert.bind(int(c) + 1, row.values[c]);
+    for (const CsvText::Line& line : file.lines()) {
+        const std::vector<QStringView> fields = CsvFormat::splitFields(file.text(line), table.columnCount());
+        const int refused = fillValues(table, fields, values);
+        if (refused >= 0) {
+            result.leftOut.push_back({line.number, notANumber(table.columns[size_t(refused)], fields[size_t(refused)])});
+            continue;
+        }
+        for (size_t c = 0; c < values.size(); ++c)
+            insert.bind(int(c) + 1, values[c]);
         try {
             insert.step();
             ++result.stored;
@@ -50,7 +69,7 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvRows& f
             if (!e.rowRefused())
                 throw;
             result.leftOut.push_back(
-                {row.line, QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが受け付けません(%1)").arg(e.message())});
+                {line.number, QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが受け付けません(%1)").arg(e.message())});
         }
         insert.reset();
     }
@@ -64,9 +83,9 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvRows& f
 
 ImportResult importTable(Connection& db, const TableStructure& table, const QString& path)
 {
-    const CsvRows rows = readRows(readFile(path), table);
+    const CsvText file(readFile(path));
     try {
-        return store(db, table, rows);
+        return store(db, table, file);
     } catch (const MavoError& e) {
         throw MavoError(
             QStringLiteral("%1 を読み込めませんでした。表は元のままです(%2)").arg(path, e.message()));

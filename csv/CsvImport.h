@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "CsvRows.h"
+#include "CsvText.h"
 
 class Connection;
 struct TableStructure;

@@ -7,8 +7,11 @@ namespace {
 
 QList<QByteArray> lines(const QByteArray& file)
 {
-    const std::vector<QByteArray> split = CsvFormat::splitLines(file);
-    return QList<QByteArray>(split.begin(), split.end());
+    const CsvFormat::Lines split(file);
+    QList<QByteArray> all;
+    for (int i = 0; i < split.count(); ++i)
+        all << split[i].toByteArray();
+    return all;
 }
 
 QStringList fields(const QString& line, int columns)
@@ -151,6 +154,8 @@ void TestCsvFormat::decodesAsWindowsDoes_data()
     QTest::newRow("half-width katakana") << QByteArray("\xba\xb0\xcb\xb0") << "ｺｰﾋｰ";
     QTest::newRow("full-width forms") << QByteArray("\x81\x5f\x81\x60\x81\x61\x81\x7c") << "＼～∥－";
     QTest::newRow("NEC-selected and IBM rows") << QByteArray("\xee\xef\xfa\x40\xfb\xfc") << "ⅰⅰ髙";
+    QTest::newRow("second byte in the ASCII range") << QByteArray("x\x83\x65,\x83\x5c\x95\x5c") << "xテ,ソ表";
+    QTest::newRow("ASCII on both sides") << QByteArray("1,\x82\xa0,2") << "1,あ,2";
     QTest::newRow("empty") << QByteArray() << "";
 }
 
@@ -159,9 +164,9 @@ void TestCsvFormat::decodesAsWindowsDoes()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     Cp932Decoder decoder;
-    const std::optional<QString> decoded = decoder.decode(bytes);
-    QVERIFY(decoded.has_value());
-    QCOMPARE(*decoded, text);
+    QString decoded = QStringLiteral("x");
+    QVERIFY(decoder.append(bytes, decoded));
+    QCOMPARE(decoded, u'x' + text);
 }
 
 void TestCsvFormat::refusesInvalidBytes_data()
@@ -171,15 +176,19 @@ void TestCsvFormat::refusesInvalidBytes_data()
     QTest::newRow("byte outside the code page") << QByteArray("\x80");
     QTest::newRow("lead byte cut off") << QByteArray("\x82\xa0\x82");
     QTest::newRow("bad trail byte") << QByteArray("\x81\x20x");
+    QTest::newRow("lead byte last") << QByteArray("ab\x83");
 }
 
-// A bad line never spoils the next one: the decoder starts afresh each time.
+// Nothing of a bad line is kept, and it never spoils the next one.
 void TestCsvFormat::refusesInvalidBytes()
 {
     QFETCH(QByteArray, bytes);
     Cp932Decoder decoder;
-    QCOMPARE(decoder.decode(bytes), std::nullopt);
-    QCOMPARE(decoder.decode("\x82\xa0"), std::optional<QString>(QStringLiteral("あ")));
+    QString text = QStringLiteral("x");
+    QVERIFY(!decoder.append(bytes, text));
+    QCOMPARE(text, QStringLiteral("x"));
+    QVERIFY(decoder.append("\x82\xa0", text));
+    QCOMPARE(text, QStringLiteral("xあ"));
 }
 
 QTEST_GUILESS_MAIN(TestCsvFormat)
