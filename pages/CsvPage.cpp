@@ -56,7 +56,8 @@ QString exportSummary(const ExportResult& result)
         text += QStringLiteral("\n「,」や改行などを含むため読み込むと元に戻らない値が %1 個あります")
                     .arg(result.unsafeValues);
     if (result.substitutedChars > 0)
-        text += QStringLiteral("\nｺｰﾄﾞﾍﾟｰｼﾞ932にない %1 文字を「?」で書き出しました").arg(result.substitutedChars);
+        text += QStringLiteral("\nｺｰﾄﾞﾍﾟｰｼﾞ932にない %1 文字を「?」で書き出しました")
+                    .arg(result.substitutedChars);
     return text;
 }
 
@@ -68,8 +69,10 @@ QString importSummary(const ImportResult& result)
     if (leftOut == 0)
         return text;
     text += QStringLiteral("\n%1 行を読み飛ばしました").arg(leftOut);
-    for (int i = 0; i < qMin(leftOut, listed); ++i)
-        text += QStringLiteral("\n%1 行目: %2").arg(result.leftOut[size_t(i)].line).arg(result.leftOut[size_t(i)].reason);
+    for (int i = 0; i < qMin(leftOut, listed); ++i) {
+        const LeftOutLine& line = result.leftOut[size_t(i)];
+        text += QStringLiteral("\n%1 行目: %2").arg(line.line).arg(line.reason);
+    }
     if (leftOut > listed)
         text += QStringLiteral("\nほか %1 行").arg(leftOut - listed);
     return text;
@@ -119,18 +122,51 @@ CsvPage::CsvPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts4")
         {c7wtB, &CsvPage::c7wtBClick},
         {c8rdB, &CsvPage::c8rdBClick},
     }};
-    for (const auto& [button, click] : clicks)
-        connect(button, &QPushButton::clicked, this, [this, click] { guarded(this->ctx.dialogs, [this, click] { (this->*click)(); }); });
+    for (const auto& [button, click] : clicks) {
+        connect(button, &QPushButton::clicked, this,
+                [this, click] { guarded(this->ctx.dialogs, [this, click] { (this->*click)(); }); });
+    }
 }
 
-void CsvPage::c1mwtBClick() { uq5CSV(1); }
-void CsvPage::c2mrdBClick() { uq5CSV(2); }
-void CsvPage::c3lwtBClick() { uq5CSV(3); }
-void CsvPage::c4lrdBClick() { uq5CSV(4); }
-void CsvPage::c5zwtBClick() { uq5CSV(5); }
-void CsvPage::c6zrdBClick() { uq5CSV(6); }
-void CsvPage::c7wtBClick() { uq5CSV(7); }
-void CsvPage::c8rdBClick() { uq5CSV(8); }
+void CsvPage::c1mwtBClick()
+{
+    uq5CSV(1);
+}
+
+void CsvPage::c2mrdBClick()
+{
+    uq5CSV(2);
+}
+
+void CsvPage::c3lwtBClick()
+{
+    uq5CSV(3);
+}
+
+void CsvPage::c4lrdBClick()
+{
+    uq5CSV(4);
+}
+
+void CsvPage::c5zwtBClick()
+{
+    uq5CSV(5);
+}
+
+void CsvPage::c6zrdBClick()
+{
+    uq5CSV(6);
+}
+
+void CsvPage::c7wtBClick()
+{
+    uq5CSV(7);
+}
+
+void CsvPage::c8rdBClick()
+{
+    uq5CSV(8);
+}
 
 void CsvPage::uq5CSV(int kind)
 {
