@@ -1,55 +1,76 @@
 #include "ColumnValue.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
-
-#include "Numbers.h"
 
 namespace {
 
-// A stored number stays whole like the literal the builder writes: a decimal
-// number beyond 64 bits becomes a real number, as the engine reads such a
-// literal. The text is known to be decimal; the C library reads it far faster
-// than a locale-aware conversion would.
-void toNumber(QStringView text, Value& value)
+// The first characters of a UTF-8 text, as many as make up the given number
+// of UTF-16 units: the builder counts a column's length in those.
+QByteArrayView firstUnits(QByteArrayView utf8, qsizetype units)
 {
-    std::array<char, 21> digits;
-    if (text.size() <= qsizetype(digits.size())) {
-        std::transform(text.begin(), text.end(), digits.begin(), [](QChar c) { return char(c.unicode()); });
-        const char* end = digits.data() + text.size();
-        const auto [stop, error] = std::from_chars(digits.data(), end, value.integer);
-        if (error == std::errc() && stop == end) {
-            value.kind = Value::Kind::Integer;
-            return;
-        }
+    if (utf8.size() <= units)
+        return utf8;
+    qsizetype end = 0;
+    while (end < utf8.size()) {
+        const uchar lead = uchar(utf8[end]);
+        const int bytes = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        const int needed = bytes == 4 ? 2 : 1;
+        if (units < needed)
+            break;
+        units -= needed;
+        end += bytes;
     }
-    value.kind = Value::Kind::Real;
-    value.real = text.toDouble();
+    return utf8.first(qMin(end, utf8.size()));
 }
 
-}
-
-bool toColumnValue(const ColumnStructure& column, QStringView text, Value& value)
+// An optional minus sign and digits, nothing else, is the only number the
+// builder writes; the C library reads exactly that. A stored number stays
+// whole like the builder's literal, and one beyond 64 bits becomes a real
+// number as the engine reads such a literal.
+bool toNumber(QByteArrayView text, FieldValue& value)
 {
-    value.kind = Value::Kind::Null;
-    if (text.isEmpty())
-        return true;
-    if (column.character) {
-        value.kind = Value::Kind::Text;
-        value.text.resize(0);
-        value.text.append(text.first(qMin(text.size(), qsizetype(qMax(column.length, 0)))));
-        return true;
-    }
-    if (!Numbers::isDecimal(text))
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value.integer);
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
         return false;
-    toNumber(text, value);
+    if (error == std::errc()) {
+        value.kind = Value::Kind::Integer;
+    } else {
+        value.kind = Value::Kind::Real;
+        value.real = text.toByteArray().toDouble();
+    }
     return true;
 }
 
-QString notANumber(const ColumnStructure& column, QStringView text)
+}
+
+bool toColumnValue(const ColumnStructure& column, QByteArrayView utf8, FieldValue& value)
+{
+    value.kind = Value::Kind::Null;
+    if (utf8.isEmpty())
+        return true;
+    if (column.character) {
+        value.kind = Value::Kind::Text;
+        value.utf8 = firstUnits(utf8, qMax(column.length, 0));
+        return true;
+    }
+    return toNumber(utf8, value);
+}
+
+void bindValue(Statement& statement, int parameter, const FieldValue& value)
+{
+    switch (value.kind) {
+    case Value::Kind::Null: return statement.bindNull(parameter);
+    case Value::Kind::Integer: return statement.bind(parameter, value.integer);
+    case Value::Kind::Real: return statement.bind(parameter, Value{Value::Kind::Real, 0, value.real, {}});
+    case Value::Kind::Text: return statement.bindUtf8(parameter, value.utf8);
+    }
+}
+
+QString notANumber(const ColumnStructure& column, QByteArrayView utf8)
 {
     constexpr qsizetype shown = 20;
-    const QString value = text.size() > shown ? text.first(shown).toString() + u'…' : text.toString();
+    const QString text = QString::fromUtf8(utf8);
+    const QString value = text.size() > shown ? text.first(shown) + u'…' : text;
     return QStringLiteral("%1 の値 '%2' は数値ではありません").arg(column.name, value);
 }

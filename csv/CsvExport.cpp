@@ -1,6 +1,6 @@
 #include "CsvExport.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 #include "Cp932.h"
 #include "CsvFormat.h"
@@ -11,8 +11,8 @@ namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
         throw MavoError(QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(%2)").arg(path, file.errorString()));
 }
 
@@ -23,21 +23,24 @@ ExportResult exportTable(Connection& db, const QString& select, const QString& p
     ExportResult result;
     Statement statement(db.handle(), select);
     const int columns = statement.columnCount();
-    QString text;
+    Cp932Encoder encoder;
+    QByteArray bytes;
+    QString line;
     while (statement.step()) {
+        line.resize(0);
         for (int c = 0; c < columns; ++c) {
             const Value value = statement.column(c);
             if (c > 0)
-                text += u',';
-            text += value.text;
+                line += u',';
+            line += value.text;
             if (!CsvFormat::survives(value.text, c == columns - 1))
                 ++result.unsafeValues;
         }
-        text += QStringLiteral("\r\n");
+        line += QStringLiteral("\r\n");
+        encoder.append(line, bytes);
         ++result.rows;
     }
-    Cp932Encoder encoder;
-    writeFile(path, encoder.encode(text));
+    writeFile(path, bytes);
     result.substitutedChars = encoder.substituted();
     return result;
 }

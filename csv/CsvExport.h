@@ -12,6 +12,6 @@ struct ExportResult {
 };
 
 // Writes every row of the select to the file at path in the CSV format, in
-// code page 932, replacing an existing file. The file is replaced only once
-// all of it has been written, so a failure leaves the old one.
+// code page 932, replacing an existing file. The rows are all read and
+// encoded before the file is opened, so a failing select leaves the old file.
 ExportResult exportTable(Connection& db, const QString& select, const QString& path);

@@ -8,36 +8,42 @@ constexpr char endOfFile = 26;
 
 }
 
-Lines::Lines(QByteArray file) : bytes_(std::move(file))
+LineReader::LineReader(QByteArrayView file) : rest_(file)
 {
-    const qsizetype end = bytes_.indexOf(endOfFile);
+    const qsizetype end = rest_.indexOf(endOfFile);
     if (end >= 0)
-        bytes_.truncate(end);
-    // The CR of a CR LF goes with the line end, and any other CR is dropped.
-    bytes_.removeIf([](char c) { return c == '\r'; });
-    qsizetype start = 0;
-    while (start < bytes_.size()) {
-        const qsizetype lf = bytes_.indexOf('\n', start);
-        const qsizetype stop = lf >= 0 ? lf : bytes_.size();
-        lines_.push_back({start, stop - start});
-        start = stop + 1;
+        rest_.truncate(end);
+}
+
+bool LineReader::next(QByteArrayView& line)
+{
+    while (!rest_.isEmpty()) {
+        const qsizetype lf = rest_.indexOf('\n');
+        const bool ended = lf >= 0;
+        line = ended ? rest_.first(lf) : rest_;
+        rest_ = ended ? rest_.sliced(lf + 1) : QByteArrayView();
+        // The CR of a CR LF goes with the line end; any other CR is dropped.
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.contains('\r')) {
+            withoutCr_ = line.toByteArray();
+            withoutCr_.removeIf([](char c) { return c == '\r'; });
+            line = withoutCr_;
+        }
+        if (ended || !line.isEmpty())
+            return true;
     }
+    return false;
 }
 
-QByteArrayView Lines::operator[](int index) const
+std::vector<QByteArrayView> splitFields(QByteArrayView line, int columns)
 {
-    const Span& line = lines_.at(size_t(index));
-    return QByteArrayView(bytes_).sliced(line.start, line.length);
-}
-
-std::vector<QStringView> splitFields(QStringView line, int columns)
-{
-    std::vector<QStringView> fields(size_t(qMax(columns, 0)));
+    std::vector<QByteArrayView> fields(size_t(qMax(columns, 0)));
     if (columns <= 0)
         return fields;
     qsizetype rest = 0;
     for (int k = 0; k < columns - 1; ++k) {
-        const qsizetype comma = line.indexOf(u',', rest);
+        const qsizetype comma = line.indexOf(',', rest);
         if (comma < 0)
             continue;
         fields[size_t(k)] = line.sliced(rest, comma - rest);

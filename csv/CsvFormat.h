@@ -10,23 +10,20 @@
 // nothing quoted or escaped, CR LF after every line.
 namespace CsvFormat {
 
-// The lines of a file's bytes. A line ends at LF or CR LF, a CR not followed
-// by LF is dropped, and a byte 26 (Ctrl-Z) ends the file. Bytes after the last
-// line end make one more line; nothing after it makes none.
-class Lines {
+// Reads a file's bytes line by line. A line ends at LF or CR LF, a CR not
+// followed by LF is dropped, and a byte 26 (Ctrl-Z) ends the file. Bytes after
+// the last line end make one more line; nothing after it makes none. The
+// bytes must outlive the reader and the lines it gives.
+class LineReader {
 public:
-    explicit Lines(QByteArray file);
+    explicit LineReader(QByteArrayView file);
 
-    int count() const { return int(lines_.size()); }
-    QByteArrayView operator[](int index) const;
+    // The next line without its line end; false when the file has no more.
+    bool next(QByteArrayView& line);
 
 private:
-    struct Span {
-        qsizetype start;
-        qsizetype length;
-    };
-    QByteArray bytes_;  // the file up to its end, without CR
-    std::vector<Span> lines_;
+    QByteArrayView rest_;
+    QByteArray withoutCr_;  // a line that held a lone CR
 };
 
 // The values of one line for a table of the given number of columns, one per
@@ -34,7 +31,8 @@ private:
 // none is left it stays empty and the last column still takes the rest, so
 // a short line fills its first and last columns and a long one leaves its
 // extra fields, commas and all, in the last column.
-std::vector<QStringView> splitFields(QStringView line, int columns);
+// The line is in UTF-8, where a "," byte is always a comma.
+std::vector<QByteArrayView> splitFields(QByteArrayView line, int columns);
 
 // False for a value that the import would not give back as it was written:
 // a "," in any column but the last, a line break, or a Ctrl-Z.

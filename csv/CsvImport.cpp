@@ -36,7 +36,7 @@ QString insertText(const TableStructure& table)
 }
 
 // The column whose field it cannot take, -1 when every column takes its own.
-int fillValues(const TableStructure& table, const std::vector<QStringView>& fields, std::vector<Value>& values)
+int fillValues(const TableStructure& table, const std::vector<QByteArrayView>& fields, std::vector<FieldValue>& values)
 {
     for (size_t c = 0; c < fields.size(); ++c) {
         if (!toColumnValue(table.columns[c], fields[c], values[c]))
@@ -49,19 +49,19 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
 {
     ImportResult result;
     result.leftOut = file.leftOut();
-    std::vector<Value> values(size_t(table.columnCount()));
+    std::vector<FieldValue> values(size_t(table.columnCount()));
     Transaction transaction(db);
     db.exec(QStringLiteral("delete from ") + table.table);
     Statement insert(db.handle(), insertText(table));
     for (const CsvText::Line& line : file.lines()) {
-        const std::vector<QStringView> fields = CsvFormat::splitFields(file.text(line), table.columnCount());
+        const std::vector<QByteArrayView> fields = CsvFormat::splitFields(file.utf8(line), table.columnCount());
         const int refused = fillValues(table, fields, values);
         if (refused >= 0) {
             result.leftOut.push_back({line.number, notANumber(table.columns[size_t(refused)], fields[size_t(refused)])});
             continue;
         }
         for (size_t c = 0; c < values.size(); ++c)
-            insert.bind(int(c) + 1, values[c]);
+            bindValue(insert, int(c) + 1, values[c]);
         try {
             insert.step();
             ++result.stored;
@@ -83,7 +83,8 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
 
 ImportResult importTable(Connection& db, const TableStructure& table, const QString& path)
 {
-    const CsvText file(readFile(path));
+    const QByteArray bytes = readFile(path);
+    const CsvText file(bytes);
     try {
         return store(db, table, file);
     } catch (const MavoError& e) {

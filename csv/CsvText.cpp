@@ -3,17 +3,17 @@
 #include "Cp932.h"
 #include "CsvFormat.h"
 
-CsvText::CsvText(QByteArray file)
+CsvText::CsvText(QByteArrayView file)
 {
-    text_.reserve(file.size());
-    const CsvFormat::Lines lines(std::move(file));
-    lines_.reserve(size_t(lines.count()));
+    utf8_.reserve(file.size() + file.size() / 2);
+    CsvFormat::LineReader reader(file);
     Cp932Decoder decoder;
-    for (int i = 0; i < lines.count(); ++i) {
-        const qsizetype start = text_.size();
-        if (decoder.append(lines[i], text_))
-            lines_.push_back({i + 1, start, text_.size() - start});
+    QByteArrayView line;
+    for (int number = 1; reader.next(line); ++number) {
+        const qsizetype start = utf8_.size();
+        if (decoder.append(line, utf8_))
+            lines_.push_back({number, start, utf8_.size() - start});
         else
-            leftOut_.push_back({i + 1, QStringLiteral("ｺｰﾄﾞﾍﾟｰｼﾞ932で読めないﾊﾞｲﾄがあります")});
+            leftOut_.push_back({number, QStringLiteral("ｺｰﾄﾞﾍﾟｰｼﾞ932で読めないﾊﾞｲﾄがあります")});
     }
 }

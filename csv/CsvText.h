@@ -3,8 +3,8 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
-#include <QStringView>
 
 // A line that is not stored, and why, in words for the user.
 struct LeftOutLine {
@@ -13,10 +13,10 @@ struct LeftOutLine {
 };
 
 // A whole CSV file decoded from code page 932 before anything is stored:
-// the text of every line that decodes, and the lines that do not.
+// the text of every line that decodes, in UTF-8, and the lines that do not.
 class CsvText {
 public:
-    explicit CsvText(QByteArray file);
+    explicit CsvText(QByteArrayView file);
 
     struct Line {
         int number;  // counted from 1
@@ -25,11 +25,11 @@ public:
     };
 
     const std::vector<Line>& lines() const { return lines_; }
-    QStringView text(const Line& line) const { return QStringView(text_).sliced(line.start, line.length); }
+    QByteArrayView utf8(const Line& line) const { return QByteArrayView(utf8_).sliced(line.start, line.length); }
     const std::vector<LeftOutLine>& leftOut() const { return leftOut_; }
 
 private:
-    QString text_;  // the decoded lines one after another
+    QByteArray utf8_;  // the decoded lines one after another
     std::vector<Line> lines_;
     std::vector<LeftOutLine> leftOut_;
 };

@@ -6,7 +6,7 @@
 
 namespace Numbers {
 
-bool isDecimal(QStringView text)
+bool isDecimal(const QString& text)
 {
     const int start = text.startsWith(u'-') ? 1 : 0;
     if (text.size() == start)

@@ -8,7 +8,7 @@
 namespace Numbers {
 
 // An optional leading minus sign followed by one or more ASCII digits.
-bool isDecimal(QStringView text);
+bool isDecimal(const QString& text);
 
 // Decimal text whose value fits in 32 bits.
 bool isInt(const QString& text);

@@ -98,6 +98,13 @@ void Statement::bind(int parameter, const QString& text)
     check(sqlite3_bind_text(stmt_, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
 }
 
+void Statement::bindUtf8(int parameter, QByteArrayView text)
+{
+    // An empty view may point nowhere, which the engine would take for NULL.
+    const char* data = text.isEmpty() ? "" : text.data();
+    check(sqlite3_bind_text(stmt_, parameter, data, int(text.size()), SQLITE_TRANSIENT));
+}
+
 void Statement::bindNull(int parameter)
 {
     check(sqlite3_bind_null(stmt_, parameter));

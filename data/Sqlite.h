@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QByteArrayView>
 #include <QString>
 
 #include "Error.h"
@@ -50,6 +51,8 @@ public:
     void bind(int parameter, const Value& value);
     void bind(int parameter, qint64 value);
     void bind(int parameter, const QString& text);
+    // Text already in UTF-8, as the engine keeps it.
+    void bindUtf8(int parameter, QByteArrayView text);
     void bindNull(int parameter);
     // Makes the statement ready to run again with its bound values.
     void reset();

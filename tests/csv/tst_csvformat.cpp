@@ -7,18 +7,20 @@ namespace {
 
 QList<QByteArray> lines(const QByteArray& file)
 {
-    const CsvFormat::Lines split(file);
+    CsvFormat::LineReader reader(file);
     QList<QByteArray> all;
-    for (int i = 0; i < split.count(); ++i)
-        all << split[i].toByteArray();
+    QByteArrayView line;
+    while (reader.next(line))
+        all << line.toByteArray();
     return all;
 }
 
 QStringList fields(const QString& line, int columns)
 {
+    const QByteArray utf8 = line.toUtf8();
     QStringList values;
-    for (QStringView field : CsvFormat::splitFields(line, columns))
-        values << field.toString();
+    for (QByteArrayView field : CsvFormat::splitFields(utf8, columns))
+        values << QString::fromUtf8(field);
     return values;
 }
 
@@ -55,6 +57,7 @@ void TestCsvFormat::splitsLines_data()
     QTest::newRow("blank lines, also the last")
         << QByteArray("\r\n\r\na\r\n\r\n") << QList<QByteArray>{"", "", "a", ""};
     QTest::newRow("lone CR dropped") << QByteArray("a\rb\r\n\rc\r") << QList<QByteArray>{"ab", "c"};
+    QTest::newRow("lone CRs between lines") << QByteArray("a\r\rb\r\nc\r\r\n\r") << QList<QByteArray>{"ab", "c"};
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QList<QByteArray>{"a", "b"};
     QTest::newRow("Ctrl-Z ends the file") << QByteArray("a\r\nb\x1a\r\nc\r\n") << QList<QByteArray>{"a", "b"};
     QTest::newRow("Ctrl-Z after the last line") << QByteArray("a\r\n\x1a") << QList<QByteArray>{"a"};
@@ -82,6 +85,7 @@ void TestCsvFormat::splitsFields_data()
     QTest::newRow("blank line") << "" << 3 << QStringList{"", "", ""};
     QTest::newRow("empty fields") << "1,,," << 4 << QStringList{"1", "", "", ""};
     QTest::newRow("quotes are characters") << "\"a,b\",c" << 2 << QStringList{"\"a", "b\",c"};
+    QTest::newRow("Japanese") << "繰越,ｺｰﾋｰ,①" << 2 << QStringList{"繰越", "ｺｰﾋｰ,①"};
 }
 
 void TestCsvFormat::splitsFields()
@@ -130,6 +134,7 @@ void TestCsvFormat::encodesAsWindowsDoes_data()
     QTest::newRow("missing characters") << "A€Bé" << QByteArray("A?B?") << 2;
     QTest::newRow("one ? for a surrogate pair") << "𠮷野" << QByteArray("?\x96\xec") << 1;
     QTest::newRow("lone surrogates") << QString(QChar(0xd842)) + u'x' + QChar(0xdfb7) << QByteArray("?x?") << 2;
+    QTest::newRow("ASCII around the rest") << "1,ｱ,b,ｲ,2\r\n" << QByteArray("1,\xb1,b,\xb2,2\r\n") << 0;
     QTest::newRow("empty") << "" << QByteArray() << 0;
 }
 
@@ -139,10 +144,13 @@ void TestCsvFormat::encodesAsWindowsDoes()
     QFETCH(QByteArray, bytes);
     QFETCH(int, substituted);
     Cp932Encoder encoder;
-    QCOMPARE(encoder.encode(text), bytes);
+    QByteArray encoded("x");
+    encoder.append(text, encoded);
+    QCOMPARE(encoded, "x" + bytes);
     QCOMPARE(encoder.substituted(), substituted);
     // The count runs on over later texts.
-    QCOMPARE(encoder.encode(QStringLiteral("€")), QByteArray("?"));
+    encoder.append(QStringLiteral("€,"), encoded);
+    QCOMPARE(encoded, "x" + bytes + "?,");
     QCOMPARE(encoder.substituted(), substituted + 1);
 }
 
@@ -164,9 +172,9 @@ void TestCsvFormat::decodesAsWindowsDoes()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     Cp932Decoder decoder;
-    QString decoded = QStringLiteral("x");
+    QByteArray decoded("x");
     QVERIFY(decoder.append(bytes, decoded));
-    QCOMPARE(decoded, u'x' + text);
+    QCOMPARE(QString::fromUtf8(decoded), u'x' + text);
 }
 
 void TestCsvFormat::refusesInvalidBytes_data()
@@ -184,11 +192,11 @@ void TestCsvFormat::refusesInvalidBytes()
 {
     QFETCH(QByteArray, bytes);
     Cp932Decoder decoder;
-    QString text = QStringLiteral("x");
+    QByteArray text("x");
     QVERIFY(!decoder.append(bytes, text));
-    QCOMPARE(text, QStringLiteral("x"));
+    QCOMPARE(text, QByteArray("x"));
     QVERIFY(decoder.append("\x82\xa0", text));
-    QCOMPARE(text, QStringLiteral("xあ"));
+    QCOMPARE(QString::fromUtf8(text), QStringLiteral("xあ"));
 }
 
 QTEST_GUILESS_MAIN(TestCsvFormat)
