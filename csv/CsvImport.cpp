@@ -36,7 +36,8 @@ QString insertText(const TableStructure& table)
 }
 
 // The column whose field it cannot take, -1 when every column takes its own.
-int fillValues(const TableStructure& table, const std::vector<QByteArrayView>& fields, std::vector<FieldValue>& values)
+int fillValues(const TableStructure& table, const std::vector<QByteArrayView>& fields,
+               std::vector<FieldValue>& values)
 {
     for (size_t c = 0; c < fields.size(); ++c) {
         if (!toColumnValue(table.columns[c], fields[c], values[c]))
@@ -57,7 +58,8 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
         const std::vector<QByteArrayView> fields = CsvFormat::splitFields(file.utf8(line), table.columnCount());
         const int refused = fillValues(table, fields, values);
         if (refused >= 0) {
-            result.leftOut.push_back({line.number, notANumber(table.columns[size_t(refused)], fields[size_t(refused)])});
+            const size_t c = size_t(refused);
+            result.leftOut.push_back({line.number, notANumber(table.columns[c], fields[c])});
             continue;
         }
         for (size_t c = 0; c < values.size(); ++c)
