@@ -219,7 +219,10 @@ void TestCsvPage::importsSpreadsheetFile()
                          "6,2023/04/06,\"1,200\",,2300,\xca\xde\xbd\r\n"                        // ﾊﾞｽ
                          "7,2023/04/07,,100,3400,\x85\x40\r\n"
                          "8,2023/04/08,-50,,3450,\x95\xd4\x8b\xe0\r\n"));                        // 返金
+    fixture::StatementTrace trace(f.dm.csq.handle());
     pressButton(f, Qt::Key_H);
+    // The catalogue is read once for the whole file, not once a line.
+    QCOMPARE(trace.statements().filter(QStringLiteral("AAATST")).size(), 1);
 
     QCOMPARE(rows(f, QStringLiteral("AKZGIO")),
              QStringList({"1,'2023/04/01',NULL,5000,5000,'繰越'",
