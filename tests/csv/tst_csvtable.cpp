@@ -1,7 +1,5 @@
 #include <QtTest>
 
-#include <sqlite3.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -38,15 +36,11 @@ struct Fixture {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
     }
 
-    // Every row with the stored type of N, so that a number bound as text or
-    // an integer where the literal gives a real would show.
+    // Every row with the stored type of N, so that a number stored as text
+    // would show.
     QStringList rows()
     {
-        QStringList all;
-        for (const QString& row : fixture::literalRows(db.handle(),
-                                                       QStringLiteral("select typeof(N), N, S, Z, B from TX order by rowid")))
-            all << row;
-        return all;
+        return fixture::literalRows(db.handle(), QStringLiteral("select typeof(N), N, S, Z, B from TX order by rowid"));
     }
 
     QTemporaryDir dir;
