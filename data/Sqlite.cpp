@@ -8,9 +8,9 @@
 
 namespace {
 
-MavoError engineError(sqlite3* db)
+EngineError engineError(sqlite3* db)
 {
-    return MavoError(QString::fromUtf8(sqlite3_errmsg(db)));
+    return EngineError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
 }
 
 // True when the text holds nothing but blanks, semicolons and comments.
@@ -30,6 +30,18 @@ bool holdsNoStatement(sqlite3* db, const char* text, const char* end)
     return true;
 }
 
+}
+
+bool EngineError::rowRefused() const
+{
+    switch (code_ & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Value::isWholeNumber() const
@@ -88,6 +100,13 @@ void Statement::bind(int parameter, const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     check(sqlite3_bind_text(stmt_, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+}
+
+void Statement::bindUtf8(int parameter, QByteArrayView text)
+{
+    // An empty view may point nowhere, which the engine would take for NULL.
+    const char* data = text.isEmpty() ? "" : text.data();
+    check(sqlite3_bind_text(stmt_, parameter, data, int(text.size()), SQLITE_TRANSIENT));
 }
 
 void Statement::bindNull(int parameter)

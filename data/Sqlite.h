@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <QByteArrayView>
 #include <QString>
+
+#include "Error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,6 +25,19 @@ struct Value {
     bool isWholeNumber() const;
 };
 
+// An error the engine reported. rowRefused() tells a statement turned down
+// for its values (a constraint, a type mismatch, a value too big), after
+// which the connection and its transaction go on, from a failure of the
+// database itself.
+class EngineError : public MavoError {
+public:
+    EngineError(const QString& message, int code) : MavoError(message), code_(code) {}
+    bool rowRefused() const;
+
+private:
+    int code_;
+};
+
 // A prepared statement that finalises itself. It holds exactly one SQL
 // statement: any statement after the first is refused before anything runs.
 class Statement {
@@ -35,6 +51,8 @@ public:
     void bind(int parameter, const Value& value);
     void bind(int parameter, qint64 value);
     void bind(int parameter, const QString& text);
+    // Text already in UTF-8, as the engine keeps it.
+    void bindUtf8(int parameter, QByteArrayView text);
     void bindNull(int parameter);
     // Makes the statement ready to run again with its bound values.
     void reset();

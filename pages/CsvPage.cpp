@@ -1,12 +1,84 @@
 #include "CsvPage.h"
 
+#include <array>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Builder.h"
 #include "Controls.h"
+#include "CsvExport.h"
+#include "CsvImport.h"
+#include "Data.h"
+#include "Dialogs.h"
+#include "Errors.h"
 
 using namespace Controls;
+
+namespace {
+
+// One data table and its CSV file; the export lists the rows in the order
+// the tail gives.
+struct Exchange {
+    QString file;
+    QString table;
+    QString order;
+};
+
+const std::array<Exchange, 4>& exchanges()
+{
+    static const std::array<Exchange, 4> all{{
+        {QStringLiteral("明細.CSV"), QStringLiteral("AKZDTY"), QStringLiteral(" order by CNT ")},
+        {QStringLiteral("口座.CSV"), QStringLiteral("AKZLST"), QStringLiteral(" order by KID ")},
+        {QStringLiteral("残高.CSV"), QStringLiteral("LKSZ"), QStringLiteral(" order by SD, KID ")},
+        {QStringLiteral("現金.CSV"), QStringLiteral("AKZGIO"), QStringLiteral(" order by cnt ")},
+    }};
+    return all;
+}
+
+// The folder below the current directory of this moment, made with its
+// parents when missing. A folder that cannot be made is not reported here:
+// the file in it then fails to open, and that error names the file.
+QString csvFolder()
+{
+    const QString folder = QDir::currentPath() + QStringLiteral("/口座/CSV/");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString exportSummary(const ExportResult& result)
+{
+    QString text = QStringLiteral(" CSV ﾌｧｲﾙに書出を終了しました ");
+    if (result.unsafeValues > 0)
+        text += QStringLiteral("\n「,」や改行などを含むため読み込むと元に戻らない値が %1 個あります")
+                    .arg(result.unsafeValues);
+    if (result.substitutedChars > 0)
+        text += QStringLiteral("\nｺｰﾄﾞﾍﾟｰｼﾞ932にない %1 文字を「?」で書き出しました")
+                    .arg(result.substitutedChars);
+    return text;
+}
+
+QString importSummary(const ImportResult& result)
+{
+    constexpr int listed = 5;
+    QString text = QStringLiteral("CSVからの読込終了しました\n%1 行を登録しました").arg(result.stored);
+    const int leftOut = int(result.leftOut.size());
+    if (leftOut == 0)
+        return text;
+    text += QStringLiteral("\n%1 行を読み飛ばしました").arg(leftOut);
+    for (int i = 0; i < qMin(leftOut, listed); ++i) {
+        const LeftOutLine& line = result.leftOut[size_t(i)];
+        text += QStringLiteral("\n%1 行目: %2").arg(line.line).arg(line.reason);
+    }
+    if (leftOut > listed)
+        text += QStringLiteral("\nほか %1 行").arg(leftOut - listed);
+    return text;
+}
+
+}
 
 CsvPage::CsvPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts4"), ctx, parent)
 {
@@ -39,4 +111,98 @@ CsvPage::CsvPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts4")
     layout->addWidget(a42P);
     layout->addStretch(1);
     tabOrder_ = {c1mwtB, c2mrdB, c3lwtB, c4lrdB, c5zwtB, c6zrdB, c7wtB, c8rdB};
+
+    const std::array<std::pair<QPushButton*, void (CsvPage::*)()>, 8> clicks{{
+        {c1mwtB, &CsvPage::c1mwtBClick},
+        {c2mrdB, &CsvPage::c2mrdBClick},
+        {c3lwtB, &CsvPage::c3lwtBClick},
+        {c4lrdB, &CsvPage::c4lrdBClick},
+        {c5zwtB, &CsvPage::c5zwtBClick},
+        {c6zrdB, &CsvPage::c6zrdBClick},
+        {c7wtB, &CsvPage::c7wtBClick},
+        {c8rdB, &CsvPage::c8rdBClick},
+    }};
+    for (const auto& [button, click] : clicks) {
+        connect(button, &QPushButton::clicked, this,
+                [this, click] { guarded(this->ctx.dialogs, [this, click] { (this->*click)(); }); });
+    }
+}
+
+void CsvPage::c1mwtBClick()
+{
+    uq5CSV(1);
+}
+
+void CsvPage::c2mrdBClick()
+{
+    uq5CSV(2);
+}
+
+void CsvPage::c3lwtBClick()
+{
+    uq5CSV(3);
+}
+
+void CsvPage::c4lrdBClick()
+{
+    uq5CSV(4);
+}
+
+void CsvPage::c5zwtBClick()
+{
+    uq5CSV(5);
+}
+
+void CsvPage::c6zrdBClick()
+{
+    uq5CSV(6);
+}
+
+void CsvPage::c7wtBClick()
+{
+    uq5CSV(7);
+}
+
+void CsvPage::c8rdBClick()
+{
+    uq5CSV(8);
+}
+
+void CsvPage::uq5CSV(int kind)
+{
+    if (kind < 1 || kind > 8)
+        return;
+    const Exchange& exchange = exchanges()[size_t(kind - 1) / 2];
+    const QString path = QDir::toNativeSeparators(csvFolder() + exchange.file);
+    ctx.b.stnm = exchange.table;
+    ctx.b.swh = exchange.order;
+    if (kind % 2 == 1)
+        exportCsv(path);
+    else
+        importCsv(path);
+}
+
+void CsvPage::exportCsv(const QString& path)
+{
+    ctx.dialogs.information(QStringLiteral(" CSVﾌｧｲﾙに書出します "));
+    ctx.b.ucSql(1);
+    // An empty statement means the catalogue has no such table; the builder
+    // has said so.
+    if (ctx.b.sqw.isEmpty())
+        return;
+    ctx.dialogs.information(exportSummary(exportTable(ctx.dm.csq, ctx.b.sqw, path)));
+}
+
+void CsvPage::importCsv(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        ctx.dialogs.information(QStringLiteral("読込ﾌｧｲﾙが見つかりません:") + path);
+        return;
+    }
+    if (ctx.dialogs.question(QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか ")) != Dialogs::Answer::Yes)
+        return;
+    // The catalogue is read once for the whole file.
+    if (!ctx.b.uqTst(1))
+        return;
+    ctx.dialogs.information(importSummary(importTable(ctx.dm.csq, ctx.b.structure(), path)));
 }

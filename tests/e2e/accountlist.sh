@@ -21,7 +21,7 @@ type_text Renamed
 key Return              # into the row
 key Down                # stores it, on to the second account
 key ctrl+Delete         # asks first
-key_in_box 確認 Return  # OK
+answer_box "the delete question" 確認
 key ctrl+End
 key Down                # a new row after the last
 type_text New
@@ -29,7 +29,7 @@ key Return
 key Home                # its KID
 type_text 1x
 key Return              # refused: the error box, the text stays in its cell
-key_in_box Mavo Return
+answer_box "the refused KID" Mavo
 key BackSpace           # 1
 type_text 3             # 13
 key Tab

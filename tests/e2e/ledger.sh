@@ -30,8 +30,8 @@ key Return
 key Return              # register
 key shift+Tab           # from the date field back to the recalculation button
 key Return              # recalculate: asks first
-key_in_box 確認 Return  # はい
-key_in_box Mavo Return  # the completion message's OK
+answer_box "the question" 確認
+answer_box "the completion message" Mavo
 close_mavo
 
 rows=$(sqlite3 "$db" "select CNT, KID, DT, KB, quote(HG), quote(UG), ZG, TYO from AKZDTY order by CNT")

@@ -1,7 +1,7 @@
 # Sourced by the end-to-end scripts: a fresh ledger in a temporary folder,
 # the real program on its own Xvfb display, keys typed with xdotool, and
 # Alt+C to close it.
-# Uses: $mavo, $newdb. Gives: $work, $db, start_mavo, key, type_text, key_in_box,
+# Uses: $mavo, $newdb. Gives: $work, $db, start_mavo, key, type_text, answer_box,
 # close_mavo, fail.
 
 work=$(mktemp -d)
@@ -46,18 +46,25 @@ type_text() {
   xdotool type --delay 60 "$1"
 }
 
-# A key for the message box captioned $1, which is a window of its own.
-key_in_box() {
+# Waits for a message box (captioned with the program's title, or "確認" for
+# a question), checks its caption is $2, gives it the keyboard, presses
+# Enter and waits for it to close. $1 says which box, for the failure.
+answer_box() {
   local box=""
-  for _ in $(seq 50); do
-    box=$(xdotool search --onlyvisible --name "^$1\$" | grep -vx "$window" | head -n 1 || true)
+  for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^(Mavo|確認)$' 2>/dev/null | grep -vx "$window" | head -n 1 || true)
     [ -n "$box" ] && break
     sleep 0.1
   done
-  [ -n "$box" ] || fail "no box captioned $1"
+  [ -n "$box" ] || fail "no message box appeared ($1)"
+  [ "$(xdotool getwindowname "$box")" = "$2" ] || fail "box for $1 captioned $(xdotool getwindowname "$box")"
   xdotool windowfocus --sync "$box"
-  xdotool key --delay 60 "$2"
-  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^(Mavo|確認)$' 2>/dev/null | grep -qx "$box" || return 0
+    sleep 0.1
+  done
+  fail "the box for $1 did not close"
 }
 
 close_mavo() {

@@ -1,0 +1,96 @@
+#include "CsvImport.h"
+
+#include <algorithm>
+
+#include <QFile>
+
+#include "FieldValue.h"
+#include "CsvFormat.h"
+#include "Error.h"
+#include "Sqlite.h"
+#include "Structure.h"
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw MavoError(QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(%2)").arg(path, file.errorString()));
+    return bytes;
+}
+
+QString insertText(const TableStructure& table)
+{
+    QStringList names;
+    QStringList parameters;
+    for (const ColumnStructure& column : table.columns) {
+        names << column.name;
+        parameters << QStringLiteral("?");
+    }
+    return QStringLiteral("insert into %1 ( %2 ) values ( %3 )")
+        .arg(table.table, names.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
+}
+
+// The column whose field it cannot take, -1 when every column takes its own.
+int fillValues(const TableStructure& table, const std::vector<QByteArrayView>& fields,
+               std::vector<FieldValue>& values)
+{
+    for (size_t c = 0; c < fields.size(); ++c) {
+        if (!toColumnValue(table.columns[c], fields[c], values[c]))
+            return int(c);
+    }
+    return -1;
+}
+
+ImportResult store(Connection& db, const TableStructure& table, const CsvText& file)
+{
+    ImportResult result;
+    result.leftOut = file.leftOut();
+    std::vector<FieldValue> values(size_t(table.columnCount()));
+    Transaction transaction(db);
+    db.exec(QStringLiteral("delete from ") + table.table);
+    Statement insert(db.handle(), insertText(table));
+    for (const CsvText::Line& line : file.lines()) {
+        const std::vector<QByteArrayView> fields = CsvFormat::splitFields(file.utf8(line), table.columnCount());
+        const int refused = fillValues(table, fields, values);
+        if (refused >= 0) {
+            const size_t c = size_t(refused);
+            result.leftOut.push_back({line.number, notANumber(table.columns[c], fields[c])});
+            continue;
+        }
+        for (size_t c = 0; c < values.size(); ++c)
+            bindValue(insert, int(c) + 1, values[c]);
+        try {
+            insert.step();
+            ++result.stored;
+        } catch (const EngineError& e) {
+            if (!e.rowRefused())
+                throw;
+            result.leftOut.push_back(
+                {line.number, QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが受け付けません(%1)").arg(e.message())});
+        }
+        insert.reset();
+    }
+    transaction.commit();
+    std::stable_sort(result.leftOut.begin(), result.leftOut.end(),
+                     [](const LeftOutLine& a, const LeftOutLine& b) { return a.line < b.line; });
+    return result;
+}
+
+}
+
+ImportResult importTable(Connection& db, const TableStructure& table, const QString& path)
+{
+    const QByteArray bytes = readFile(path);
+    const CsvText file(bytes);
+    try {
+        return store(db, table, file);
+    } catch (const MavoError& e) {
+        throw MavoError(
+            QStringLiteral("%1 を読み込めませんでした。表は元のままです(%2)").arg(path, e.message()));
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "CsvText.h"
+
+class Connection;
+struct TableStructure;
+
+// What an import stored, and the lines it left out in the file's order.
+struct ImportResult {
+    int stored = 0;
+    std::vector<LeftOutLine> leftOut;
+};
+
+// Replaces the table's rows with the lines of the CSV file at path. The whole
+// file is read and decoded before the table is touched, and the rows are
+// replaced in one transaction: a file that cannot be read, or a failure of
+// the database, leaves the old rows and throws an error naming the file. A
+// line whose values do not suit the table, or that the engine turns down, is
+// left out and reported.
+ImportResult importTable(Connection& db, const TableStructure& table, const QString& path);

@@ -1,0 +1,191 @@
+#include <QtTest>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "CsvExport.h"
+#include "CsvImport.h"
+#include "DataFixture.h"
+#include "Sqlite.h"
+#include "Structure.h"
+
+namespace {
+
+// A table of the test's own making: a Real number column, a text column of
+// three characters, a text column without length and an Integer column that
+// the engine refuses 13 for.
+struct Fixture {
+    Fixture()
+    {
+        db.open(dir.filePath(QStringLiteral("SQDB.DB")));
+        db.exec(QStringLiteral("create table TX ( N Real, S nchar(3), Z nchar, B Integer check (B <> 13) )"));
+    }
+
+    QString path(const QString& name = QStringLiteral("TX.CSV")) const { return dir.filePath(name); }
+
+    void write(const QByteArray& bytes)
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray read(const QString& name = QStringLiteral("TX.CSV")) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+    }
+
+    // Every row with the stored type of N, so that a number stored as text
+    // would show.
+    QStringList rows()
+    {
+        return fixture::literalRows(db.handle(), QStringLiteral("select typeof(N), N, S, Z, B from TX order by rowid"));
+    }
+
+    QTemporaryDir dir;
+    Connection db;
+    TableStructure table{QStringLiteral("TX"),
+                         {{QStringLiteral("N"), QStringLiteral("Real")},
+                          {QStringLiteral("S"), QStringLiteral("nchar"), true, 3},
+                          {QStringLiteral("Z"), QStringLiteral("varchar"), true, 0},
+                          {QStringLiteral("B"), QStringLiteral("Integer")}}};
+};
+
+QStringList leftOut(const ImportResult& result)
+{
+    QStringList lines;
+    for (const LeftOutLine& line : result.leftOut)
+        lines << QString::number(line.line) + u' ' + line.reason;
+    return lines;
+}
+
+}
+
+// Export and import of one table given its structure, at the level of the
+// file and the database.
+class TestCsvTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importsByColumnRules_data();
+    void importsByColumnRules();
+    void engineFailureKeepsOldRows();
+    void unreadableFileKeepsOldRows();
+    void exportsRowsAsWritten();
+    void uncreatableFileIsNamed();
+};
+
+void TestCsvTable::importsByColumnRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QStringList>("leftOut");
+
+    QTest::newRow("every rule")
+        << QByteArray("1,ab'cd,x,2\r\n"                 // cut to 3, cut to nothing
+                      "\r\n"                            // all NULL
+                      "-7,\xb1\xb2\xb3\xb4,,13\r\n"     // refused by the engine
+                      "99999999999999999999,,,-0\r\n"   // beyond 64 bits, minus zero
+                      "12a,,,1\r\n"                     // not a number
+                      "\x82\xa0\r\n"                    // one field lands in B
+                      "1,\x80,,\r\n"                    // not code page 932
+                      "5, 6,,\n"                        // LF only, a blank kept in text
+                      "-3,\x8c\x4a\x89\x7a\x82\xa0\x82\xa2,,")  // Japanese cut by characters, no line end
+        << QStringList{"'real',1,'ab'','',2", "'null',NULL,NULL,NULL,NULL", "'real',1e+20,NULL,NULL,0",
+                       "'real',5,' 6',NULL,NULL", "'real',-3,'繰越あ',NULL,NULL"}
+        << 5
+        << QStringList{"3 ﾃﾞｰﾀﾍﾞｰｽが受け付けません(CHECK constraint failed: B <> 13)",
+                       "5 N の値 '12a' は数値ではありません", "6 B の値 'あ' は数値ではありません",
+                       "7 ｺｰﾄﾞﾍﾟｰｼﾞ932で読めないﾊﾞｲﾄがあります"};
+    QTest::newRow("empty file empties the table") << QByteArray() << QStringList() << 0 << QStringList();
+    QTest::newRow("a long bad value is shown cut")
+        << QByteArray("1,a,b,2,3,4,5,6,7,8,9,10,11,12\r\n") << QStringList() << 0
+        << QStringList{"1 B の値 '2,3,4,5,6,7,8,9,10,1…' は数値ではありません"};
+}
+
+void TestCsvTable::importsByColumnRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, rows);
+    QFETCH(int, stored);
+    QFETCH(QStringList, leftOut);
+    Fixture f;
+    f.db.exec(QStringLiteral("insert into TX values (42, 'old', NULL, 1)"));
+    f.write(file);
+
+    const ImportResult result = importTable(f.db, f.table, f.path());
+    QCOMPARE(f.rows(), rows);
+    QCOMPARE(result.stored, stored);
+    QCOMPARE(::leftOut(result), leftOut);
+    QVERIFY(!f.db.inTransaction());
+}
+
+// The database fills up part-way: the old rows come back and the error names
+// the file.
+void TestCsvTable::engineFailureKeepsOldRows()
+{
+    Fixture f;
+    f.db.exec(QStringLiteral("insert into TX values (1, 'old', NULL, 1), (2, 'old', NULL, 2)"));
+    const QStringList before = f.rows();
+    QByteArray file;
+    for (int i = 0; i < 2000; ++i)
+        file += QByteArray::number(i) + ",abc,," + QByteArray::number(i) + "\r\n";
+    f.write(file);
+    const QString pages = fixture::literalRows(f.db.handle(), QStringLiteral("pragma page_count")).value(0);
+    f.db.exec(QStringLiteral("pragma max_page_count = ") + pages);
+
+    const QString error = fixture::mavoErrorOf([&] { importTable(f.db, f.table, f.path()); });
+    QCOMPARE(error, f.path() + QStringLiteral(" を読み込めませんでした。表は元のままです(database or disk is full)"));
+    QCOMPARE(f.rows(), before);
+    QVERIFY(!f.db.inTransaction());
+}
+
+void TestCsvTable::unreadableFileKeepsOldRows()
+{
+    Fixture f;
+    f.db.exec(QStringLiteral("insert into TX values (1, 'old', NULL, 1)"));
+    const QStringList before = f.rows();
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("TX.CSV")));
+
+    const QString error = fixture::mavoErrorOf([&] { importTable(f.db, f.table, f.path()); });
+    QVERIFY2(error.startsWith(QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(").arg(f.path())), qPrintable(error));
+    QCOMPARE(f.rows(), before);
+}
+
+// NULL as nothing, numbers in decimal (a whole Real too), CR LF after every
+// line, no header, no BOM; the report counts what will not come back.
+void TestCsvTable::exportsRowsAsWritten()
+{
+    Fixture f;
+    f.db.exec(QStringLiteral("insert into TX values (2.5, 'a,b', '', -13),"
+                             " (3.0, 'ﾀｸ', '€\n', NULL), (NULL, NULL, NULL, NULL), (-1, '①', 'x,y', 0)"));
+    const ExportResult result =
+        exportTable(f.db, QStringLiteral("select N, S, Z, B from TX order by rowid"), f.path());
+    QCOMPARE(f.read(), QByteArray("2.5,a,b,,-13\r\n"
+                                  "3,\xc0\xb8,?\n,\r\n"
+                                  ",,,\r\n"
+                                  "-1,\x87\x40,x,y,0\r\n"));
+    QCOMPARE(result.rows, 4);
+    QCOMPARE(result.unsafeValues, 3);
+    QCOMPARE(result.substitutedChars, 1);
+
+    f.db.exec(QStringLiteral("delete from TX"));
+    QCOMPARE(exportTable(f.db, QStringLiteral("select N, S, Z, B from TX"), f.path()).rows, 0);
+    QCOMPARE(f.read(), QByteArray());
+}
+
+// A file that cannot be created stops the export with an error naming it.
+void TestCsvTable::uncreatableFileIsNamed()
+{
+    Fixture f;
+    const QString path = f.path(QStringLiteral("missing/TX.CSV"));
+    const QString error =
+        fixture::mavoErrorOf([&] { exportTable(f.db, QStringLiteral("select * from TX"), path); });
+    QVERIFY2(error.startsWith(QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(").arg(path)), qPrintable(error));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestCsvTable)
+#include "tst_csvtable.moc"

@@ -1,0 +1,352 @@
+#include <QtTest>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include "CsvPage.h"
+#include "DataFixture.h"
+#include "MainWindowFixture.h"
+#include "PageControl.h"
+
+Q_DECLARE_METATYPE(Dialogs::Answer)
+
+namespace {
+
+const QString exporting = QStringLiteral(" CSVﾌｧｲﾙに書出します ");
+const QString exported = QStringLiteral(" CSV ﾌｧｲﾙに書出を終了しました ");
+const QString question = QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか ");
+const QString notFound = QStringLiteral("読込ﾌｧｲﾙが見つかりません:");
+
+QString imported(int stored)
+{
+    return QStringLiteral("CSVからの読込終了しました\n%1 行を登録しました").arg(stored);
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// From the start-up focus through the tab strip to the CSV page.
+bool openCsvPage(MainWindowFixture& f)
+{
+    if (!f.start())
+        return false;
+    f.window->pc->tabBar()->setFocus();
+    for (int n = 0; n < 4; ++n)
+        press(Qt::Key_Right);
+    return f.window->pc->currentWidget() == f.window->ts4;
+}
+
+// A button pressed the way a user does: by its Alt letter, or, for the
+// account list's export whose Alt+C closes the window, by Tab from the tab
+// strip and Enter. A shortcut's click arrives once the button has animated.
+void pressButton(MainWindowFixture& f, Qt::Key letter)
+{
+    if (letter == Qt::Key_C) {
+        f.window->pc->tabBar()->setFocus();
+        for (int n = 0; n < 3; ++n)
+            press(Qt::Key_Tab);
+        press(Qt::Key_Return);
+        return;
+    }
+    press(letter, Qt::AltModifier);
+    QTest::qWait(200);
+}
+
+QString csvPath(const QString& file)
+{
+    return QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/口座/CSV/") + file);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList rows(MainWindowFixture& f, const QString& table)
+{
+    return fixture::literalRows(f.dm.csq.handle(), QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"));
+}
+
+// Root reads every file whatever its permissions say; while this lives the
+// test process is held to them like any user.
+class HeldToPermissions {
+public:
+    HeldToPermissions()
+    {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct held[2] = {saved_[0], saved_[1]};
+        held[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header_, held);
+    }
+    ~HeldToPermissions() { syscall(SYS_capset, &header_, saved_); }
+    HeldToPermissions(const HeldToPermissions&) = delete;
+    HeldToPermissions& operator=(const HeldToPermissions&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
+}
+
+// The CSV page driven by its keys: each table out to its file and back, the
+// exact bytes written, a spreadsheet's file read in, and what keeps a table
+// as it was.
+class TestCsvPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTripsEachTable_data();
+    void roundTripsEachTable();
+    void exportsBytesAsWindowsWrites();
+    void importsSpreadsheetFile();
+    void onlyYesReplacesRows_data();
+    void onlyYesReplacesRows();
+    void unreadableFileKeepsRows();
+    void folderFollowsCurrentDirectory();
+    void altLettersPressTheirButtons_data();
+    void altLettersPressTheirButtons();
+    void followsCatalogueOfItsOwn();
+};
+
+void TestCsvPage::roundTripsEachTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("exportKey");
+    QTest::addColumn<int>("importKey");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QStringList>("expected");
+
+    // Rows go in out of the export's order; an empty text comes back NULL.
+    QTest::newRow("AKZDTY") << "AKZDTY" << int(Qt::Key_A) << int(Qt::Key_B)
+                            << "(3, 1, '2023/01/03', 12, 500, NULL, -490, 'ﾀｸｼｰ ''A'' 代'),"
+                               "(1, 2, '2023/01/01', 3, NULL, 10, 10, ''),"
+                               "(2, 1, '2023/01/02', 3, NULL, 0, 10, 'a,b')"
+                            << QStringList{"1,2,'2023/01/01',3,NULL,10,10,NULL", "2,1,'2023/01/02',3,NULL,0,10,'a,b'",
+                                           "3,1,'2023/01/03',12,500,NULL,-490,'ﾀｸｼｰ 'A' 代'"};
+    QTest::newRow("AKZLST") << "AKZLST" << int(Qt::Key_C) << int(Qt::Key_D)
+                            << "(2, 1, '普通', 'ﾐｽﾞﾎ O''Brien', '058', '', 'a,b'),"
+                               "(1, 2, '定期', 'ゆうちょ①', '001', '1234567', NULL)"
+                            << QStringList{"1,2,'定期','ゆうちょ①','001','1234567',NULL",
+                                           "2,1,'普通','ﾐｽﾞﾎ O'Brien','058',NULL,'a,b'"};
+    QTest::newRow("LKSZ") << "LKSZ" << int(Qt::Key_E) << int(Qt::Key_F)
+                          << "(2, 99, 'SD計', NULL, 300, NULL, '2023/03/31'),"
+                             "(1, 3, '髙島屋', '2023/03/01', -5, '～', '2023/03/31'),"
+                             "(1, 1, 'ゆうちょ', '2023/03/02', 305, '', '2023/03/31')"
+                          << QStringList{"1,1,'ゆうちょ','2023/03/02',305,NULL,'2023/03/31'",
+                                         "1,3,'髙島屋','2023/03/01',-5,'～','2023/03/31'",
+                                         "2,99,'SD計',NULL,300,NULL,'2023/03/31'"};
+    QTest::newRow("AKZGIO") << "AKZGIO" << int(Qt::Key_G) << int(Qt::Key_H)
+                            << "(20, '2023/02/05', 100, 20, 2920, '∑'), (10, '2023/02/01', NULL, 3000, 3000, '繰越')"
+                            << QStringList{"10,'2023/02/01',NULL,3000,3000,'繰越'",
+                                           "20,'2023/02/05',100,20,2920,'∑'"};
+}
+
+void TestCsvPage::roundTripsEachTable()
+{
+    QFETCH(QString, table);
+    QFETCH(int, exportKey);
+    QFETCH(int, importKey);
+    QFETCH(QString, values);
+    QFETCH(QStringList, expected);
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    f.exec(QStringLiteral("delete from %1; insert into %1 values %2").arg(table, values));
+
+    pressButton(f, Qt::Key(exportKey));
+    // A row that only the import can take away.
+    f.exec(QStringLiteral("insert into %1 default values").arg(table));
+    pressButton(f, Qt::Key(importKey));
+
+    QCOMPARE(rows(f, table), expected);
+    QCOMPARE(f.dialogs.texts(), QStringList({exporting, exported, question, imported(int(expected.size()))}));
+}
+
+// CP932, CR LF after every line, NULL as nothing, a negative number, a quote
+// and half-width katakana, the characters whose bytes Windows chooses among
+// duplicates, and a report of what will not come back.
+void TestCsvPage::exportsBytesAsWindowsWrites()
+{
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    f.exec(QStringLiteral("delete from AKZGIO; insert into AKZGIO values"
+                          " (2, '2023/01/06', -300, NULL, 2300, 'ﾀｸｼｰ O''Neil ①～髙∑'),"
+                          " (1, '2023/01/05', NULL, 2000, 2000, '繰越'),"
+                          " (3, '2023,01', NULL, NULL, 0, 'a,b €')"));
+    pressButton(f, Qt::Key_G);
+
+    QCOMPARE(readFile(csvPath(QStringLiteral("現金.CSV"))),
+             QByteArray("1,2023/01/05,,2000,2000,\x8c\x4a\x89\x7a\r\n"
+                        "2,2023/01/06,-300,,2300,\xc0\xb8\xbc\xb0 O'Neil \x87\x40\x81\x60\xfb\xfc\x87\x94\r\n"
+                        "3,2023,01,,,0,a,b ?\r\n"));
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({exporting, exported + QStringLiteral("\n「,」や改行などを含むため読み込むと元に戻らない値が 1 個あります"
+                                                               "\nｺｰﾄﾞﾍﾟｰｼﾞ932にない 1 文字を「?」で書き出しました")}));
+}
+
+// A file as a Japanese Windows spreadsheet saves it, with a blank line, lines
+// with fewer and more fields, a bad number and a byte no code page 932 text
+// holds, edited by hand.
+void TestCsvPage::importsSpreadsheetFile()
+{
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    writeFile(csvPath(QStringLiteral("現金.CSV")),
+              QByteArray("1,2023/04/01,,5000,5000,\x8c\x4a\x89\x7a\r\n"                              // 繰越
+                         "2,2023/04/02,1200,,3800,\"\xba\xb0\xcb\xb0 \"\"\xcc\xde\xda\xdd\xc4\xde\"\"\"\r\n"  // "ｺｰﾋｰ ""ﾌﾞﾚﾝﾄﾞ"""
+                         "3,2023/04/03,\x87\x40\xfb\xfc\x81\x60\r\n"                             // ①髙～
+                         "\r\n"
+                         "5,2023/04/05,300,,3500,\xc0\xb8\xbc\xb0,\x89\x77\x82\xa9\x82\xe7,\x89\x4a\r\n"  // ﾀｸｼｰ,駅から,雨
+                         "6,2023/04/06,\"1,200\",,2300,\xca\xde\xbd\r\n"                        // ﾊﾞｽ
+                         "7,2023/04/07,,100,3400,\x85\x40\r\n"
+                         "8,2023/04/08,-50,,3450,\x95\xd4\x8b\xe0\r\n"));                        // 返金
+    fixture::StatementTrace trace(f.dm.csq.handle());
+    pressButton(f, Qt::Key_H);
+    // The catalogue is read once for the whole file, not once a line.
+    QCOMPARE(trace.statements().filter(QStringLiteral("AAATST")).size(), 1);
+
+    QCOMPARE(rows(f, QStringLiteral("AKZGIO")),
+             QStringList({"1,'2023/04/01',NULL,5000,5000,'繰越'",
+                          "2,'2023/04/02',1200,NULL,3800,'\"ｺｰﾋｰ \"\"ﾌﾞﾚﾝﾄﾞ\"\"\"'",
+                          "3,'2023/04/03',NULL,NULL,NULL,'①髙～'",
+                          "NULL,NULL,NULL,NULL,NULL,NULL",
+                          "5,'2023/04/05',300,NULL,3500,'ﾀｸｼｰ,駅から,雨'",
+                          "8,'2023/04/08',-50,NULL,3450,'返金'"}));
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({question, imported(6) + QStringLiteral("\n2 行を読み飛ばしました"
+                                                                 "\n6 行目: SG の値 '\"1' は数値ではありません"
+                                                                 "\n7 行目: ｺｰﾄﾞﾍﾟｰｼﾞ932で読めないﾊﾞｲﾄがあります")}));
+}
+
+void TestCsvPage::onlyYesReplacesRows_data()
+{
+    QTest::addColumn<Dialogs::Answer>("answer");
+    QTest::addColumn<int>("count");
+    QTest::newRow("yes") << Dialogs::Answer::Yes << 1;
+    QTest::newRow("no") << Dialogs::Answer::No << 2;
+    QTest::newRow("box closed") << Dialogs::Answer::None << 2;
+}
+
+void TestCsvPage::onlyYesReplacesRows()
+{
+    QFETCH(Dialogs::Answer, answer);
+    QFETCH(int, count);
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    f.exec(QStringLiteral("insert into AKZLST (KID) values (2)"));
+    writeFile(csvPath(QStringLiteral("口座.CSV")), "5,1,,,,,\r\n");
+    f.dialogs.answers = {answer};
+    pressButton(f, Qt::Key_D);
+    QCOMPARE(rows(f, QStringLiteral("AKZLST")).size(), count);
+    QCOMPARE(f.dialogs.texts().value(0), question);
+}
+
+void TestCsvPage::unreadableFileKeepsRows()
+{
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    const QStringList before = rows(f, QStringLiteral("AKZDTY"));
+    const QString path = csvPath(QStringLiteral("明細.CSV"));
+    writeFile(path, "5,1,2023/05/01,3,,10,20,x\r\n");
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    {
+        HeldToPermissions held;
+        pressButton(f, Qt::Key_B);
+    }
+    QCOMPARE(rows(f, QStringLiteral("AKZDTY")), before);
+    QCOMPARE(f.dialogs.shown.size(), 2);
+    QCOMPARE(f.dialogs.shown[1].kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(f.dialogs.shown[1].text, QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(Permission denied)").arg(path));
+}
+
+// The folder is the one below the current directory at the click, made with
+// its parents; an export replaces its file without a question.
+void TestCsvPage::folderFollowsCurrentDirectory()
+{
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const QString path = csvPath(QStringLiteral("現金.CSV"));
+
+    pressButton(f, Qt::Key_H);
+    QVERIFY(QFileInfo(QFileInfo(path).path()).isDir());
+    pressButton(f, Qt::Key_G);
+    f.exec(QStringLiteral("update AKZGIO set ZG = 99"));
+    pressButton(f, Qt::Key_G);
+    QDir::setCurrent(f.ledger.path());
+
+    QCOMPARE(readFile(path), QByteArray("1,2022/10/07,,10,99,\x8c\x4a\x89\x7a\r\n"));
+    QVERIFY(!QDir(f.ledger.path()).exists(QStringLiteral("口座")));
+    QCOMPARE(f.dialogs.texts(), QStringList({notFound + path, exporting, exported, exporting, exported}));
+}
+
+void TestCsvPage::altLettersPressTheirButtons_data()
+{
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("exports");
+    QTest::newRow("A") << int(Qt::Key_A) << "明細.CSV" << true;
+    QTest::newRow("B") << int(Qt::Key_B) << "明細.CSV" << false;
+    QTest::newRow("D") << int(Qt::Key_D) << "口座.CSV" << false;
+    QTest::newRow("E: an empty table") << int(Qt::Key_E) << "残高.CSV" << true;
+    QTest::newRow("F") << int(Qt::Key_F) << "残高.CSV" << false;
+    QTest::newRow("G") << int(Qt::Key_G) << "現金.CSV" << true;
+    QTest::newRow("H") << int(Qt::Key_H) << "現金.CSV" << false;
+}
+
+void TestCsvPage::altLettersPressTheirButtons()
+{
+    QFETCH(int, letter);
+    QFETCH(QString, file);
+    QFETCH(bool, exports);
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    pressButton(f, Qt::Key(letter));
+    const QString path = csvPath(file);
+    QCOMPARE(f.dialogs.texts(), exports ? QStringList({exporting, exported}) : QStringList({notFound + path}));
+    QCOMPARE(QFile::exists(path), exports);
+    if (letter == Qt::Key_E)
+        QCOMPARE(readFile(path), QByteArray());
+}
+
+// Other table ids, a Real balance, a short description and an extra column:
+// the file follows the catalogue.
+void TestCsvPage::followsCatalogueOfItsOwn()
+{
+    MainWindowFixture f;
+    f.exec(QStringLiteral("update AAATBN set TBID = TBID + 40; update AAATST set TBID = TBID + 40;"
+                          "update AAATST set KT = 'Real' where TBID = 43 and CNAM = 'ZG';"
+                          "update AAATST set LN = 4 where TBID = 43 and CNAM = 'TYO';"
+                          "insert into AAATST values (7, 1, 43, 7, 'MEMO', 'varchar', 2, 8)"));
+    QVERIFY(openCsvPage(f));
+    writeFile(csvPath(QStringLiteral("現金.CSV")), "1,2023/06/01,,10,10,abcdef,xyz\r\n"
+                                                   "2,2023/06/02,1,,9,gh\r\n");
+    pressButton(f, Qt::Key_H);
+    QCOMPARE(f.column(QStringLiteral("select typeof(ZG) || ' ' || quote(TYO) || ' ' || quote(MEMO) from AKZGIO")),
+             QStringList({"real 'abcd' 'xy'", "real NULL 'gh'"}));
+    pressButton(f, Qt::Key_G);
+    QCOMPARE(readFile(csvPath(QStringLiteral("現金.CSV"))),
+             QByteArray("1,2023/06/01,,10,10,abcd,xy\r\n2,2023/06/02,1,,9,,gh\r\n"));
+}
+
+QTEST_MAIN(TestCsvPage)
+#include "tst_csvpage.moc"
