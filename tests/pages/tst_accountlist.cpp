@@ -64,11 +64,15 @@ QStringList shownNames(const DataGrid& grid)
     return names;
 }
 
-// What the ledger page shows of the account qkl stands on.
-QStringList ledgerHeader(MainWindowFixture& f)
+// The ledger page's account stepped with Up or Down in its account id
+// field, and what its header then shows.
+QStringList stepLedger(MainWindowFixture& f, Qt::Key key)
 {
-    f.window->ts1->ud1(1);
-    return {f.window->ts1->a01idE->text(), f.window->ts1->a02nmL->text(), f.window->ts1->a03knL->text()};
+    LedgerPage& ledger = *f.window->ts1;
+    f.window->pc->setCurrentWidget(&ledger);
+    ledger.a01idE->setFocus(Qt::TabFocusReason);
+    press(key);
+    return {ledger.a01idE->text(), ledger.a02nmL->text(), ledger.a03knL->text()};
 }
 
 }
@@ -123,8 +127,7 @@ void TestAccountList::renamedAccountReachesTheLedger()
 
     QCOMPARE(accounts(f).at(1), QStringLiteral("2 1 '普通' 'ﾐﾗｲ銀行' '002' '2222' NULL"));
     QCOMPARE(dg3->currentIndex().row(), 0);
-    f.dm.qkl.next();  // the ledger stepping to the next account
-    QCOMPARE(ledgerHeader(f), QStringList({"2", "ﾐﾗｲ銀行", "2222"}));
+    QCOMPARE(stepLedger(f, Qt::Key_Down), QStringList({"2", "ﾐﾗｲ銀行", "2222"}));
     QCOMPARE(dg3->currentIndex().row(), 1);
     QCOMPARE(f.dialogs.texts(), QStringList());
 }
@@ -167,10 +170,8 @@ void TestAccountList::newAccountIsStoredAndSteppedTo()
 
     QCOMPARE(accounts(f).last(), QStringLiteral("4 2 'ﾌﾂｳ' '新銀行' '058' NULL NULL"));
     QCOMPARE(shownNames(*dg3), QStringList({"銀行A", "銀行B", "銀行C", "新銀行"}));
-    f.dm.qkl.next();
-    QCOMPARE(ledgerHeader(f), QStringList({"4", "新銀行", ""}));
-    f.dm.qkl.prior();
-    QCOMPARE(ledgerHeader(f).first(), QStringLiteral("3"));
+    QCOMPARE(stepLedger(f, Qt::Key_Down), QStringList({"4", "新銀行", ""}));
+    QCOMPARE(stepLedger(f, Qt::Key_Up).first(), QStringLiteral("3"));
     QCOMPARE(f.dialogs.texts(), QStringList());
 }
 
@@ -195,7 +196,8 @@ void TestAccountList::ctrlDeleteAsksFirst()
     QCOMPARE(f.dialogs.texts(), QStringList{"レコードを削除しますか？"});
     QCOMPARE(f.column(QStringLiteral("select KNAM from AKZLST order by rowid")), names);
     QCOMPARE(shownNames(*dg3), names);
-    QCOMPARE(ledgerHeader(f).at(1), names.at(1));
+    stepLedger(f, Qt::Key_Up);
+    QCOMPARE(stepLedger(f, Qt::Key_Down).at(1), names.at(1));
 }
 
 // Three accounts alike in every column: one renamed, one deleted, and the
@@ -250,21 +252,18 @@ void TestAccountList::pendingEditFollowsTheSharedCursor()
     type(QStringLiteral("ﾍﾝｺｳ"));
     press(Qt::Key_Return);
     QCOMPARE(f.dm.qkl.state(), Cursor::State::Edit);
-    f.window->pc->setCurrentWidget(f.window->ts1);
-    f.window->ts1->a01idE->setFocus();
 
     if (reopen) {
         f.window->builder().swh = QStringLiteral(" order by SD, KID ");
         f.window->ts1->uq3();
-    } else {
-        f.dm.qkl.next();
     }
+    const QStringList header = stepLedger(f, Qt::Key_Down);
 
     QCOMPARE(f.column(QStringLiteral("select KNAM from AKZLST order by rowid")).first(),
              reopen ? QStringLiteral("銀行A") : QStringLiteral("ﾍﾝｺｳ"));
     QCOMPARE(f.dm.qkl.state(), Cursor::State::Browse);
     QCOMPARE(shownNames(*dg3).first(), reopen ? QStringLiteral("銀行A") : QStringLiteral("ﾍﾝｺｳ"));
-    QCOMPARE(ledgerHeader(f).at(1), reopen ? QStringLiteral("銀行A") : QStringLiteral("銀行B"));
+    QCOMPARE(header.at(1), QStringLiteral("銀行B"));
     QCOMPARE(f.dialogs.texts(), QStringList());
 }
 
