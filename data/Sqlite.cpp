@@ -10,7 +10,7 @@ namespace {
 
 EngineError engineError(sqlite3* db)
 {
-    return EngineError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
+    return EngineError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
 }
 
 // True when the text holds nothing but blanks, semicolons and comments.
@@ -28,6 +28,33 @@ bool holdsNoStatement(sqlite3* db, const char* text, const char* end)
         text = tail;
     }
     return true;
+}
+
+}
+
+namespace {
+
+// The engine's words are of no use to someone whose ledger will not open:
+// each cause is named with the file and what to do about it.
+EngineError openError(const QString& path, const EngineError& error)
+{
+    if (error.code() == SQLITE_READONLY_DIRECTORY)
+        return EngineError(QStringLiteral("台帳 %1 のフォルダに書き込めません。フォルダへの書き込みを許してから Mavo を起動してください")
+                               .arg(path), error.code());
+    switch (error.code() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return EngineError(QStringLiteral("台帳 %1 は別のプログラム(もう一つの Mavo など)が使っています。"
+                                          "そのプログラムを閉じてから Mavo を起動してください").arg(path), error.code());
+    case SQLITE_NOTADB:
+        return EngineError(QStringLiteral("%1 は Mavo の台帳ではありません(SQLite のデータベースではないファイルです)")
+                               .arg(path), error.code());
+    case SQLITE_READONLY:
+        return EngineError(QStringLiteral("台帳 %1 は読み取り専用です。ファイルへの書き込みを許してから Mavo を起動してください")
+                               .arg(path), error.code());
+    default:
+        return EngineError(QStringLiteral("台帳 %1 を開けません(%2)").arg(path, error.message()), error.code());
+    }
 }
 
 }
@@ -184,21 +211,42 @@ void Connection::open(const QString& path)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
-    if (rc != SQLITE_OK) {
-        if (!raw)
-            throw MavoError(QStringLiteral("データベース '%1' を開けません").arg(path));
-        throw engineError(raw);
-    }
+    if (rc != SQLITE_OK)
+        throw openError(path, raw ? engineError(raw) : EngineError(QString::fromUtf8(sqlite3_errstr(rc)), rc));
     db_ = std::move(db);
     try {
         for (const char* pragma : {"pragma cache_size = 10000", "pragma locking_mode = exclusive",
                                    "pragma synchronous = off", "pragma journal_mode = delete",
                                    "pragma foreign_keys = on"})
             exec(QString::fromLatin1(pragma));
+        takeTheLedger();
+    } catch (const EngineError& e) {
+        close();
+        throw openError(path, e);
     } catch (const MavoError&) {
         close();
         throw;
     }
+}
+
+// The lock is taken at once and kept: a second program on the same file is
+// turned away at its start rather than failing at its first write. Writing
+// the header once also shows at the start whether the file and its folder
+// can be written at all. A file still empty holds no ledger and is left so.
+void Connection::takeTheLedger()
+{
+    if (pragmaValue("page_count") == 0)
+        return;
+    exec(QStringLiteral("begin exclusive"));
+    exec(QStringLiteral("pragma user_version = %1").arg(pragmaValue("user_version")));
+    exec(QStringLiteral("commit"));
+}
+
+qint64 Connection::pragmaValue(const char* name)
+{
+    Statement pragma(db_.get(), QStringLiteral("pragma ") + QString::fromLatin1(name));
+    pragma.step();
+    return pragma.column(0).integer;
 }
 
 void Connection::close()

@@ -33,6 +33,7 @@ class EngineError : public MavoError {
 public:
     EngineError(const QString& message, int code) : MavoError(message), code_(code) {}
     bool rowRefused() const;
+    int code() const { return code_; }
 
 private:
     int code_;
@@ -95,6 +96,9 @@ public:
     qint64 lastInsertRowid() const;
 
 private:
+    void takeTheLedger();
+    qint64 pragmaValue(const char* name);
+
     struct Closer {
         void operator()(sqlite3* db) const;
     };

@@ -174,7 +174,8 @@ void TestMainWindow::failedStartUpKeepsPlaceholders_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("error");
     QTest::newRow("no file") << QString() << "no such table: AAATBN.";
-    QTest::newRow("not a database") << "this is not a database, just text that fills a page" << "file is not a database.";
+    QTest::newRow("not a database") << "this is not a database, just text that fills a page"
+                                    << "%1 は Mavo の台帳ではありません(SQLite のデータベースではないファイルです)";
 }
 
 void TestMainWindow::failedStartUpKeepsPlaceholders()
@@ -192,7 +193,7 @@ void TestMainWindow::failedStartUpKeepsPlaceholders()
 
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
-    QCOMPARE(f.dialogs.shown[0].text, error);
+    QCOMPARE(f.dialogs.shown[0].text, error.arg(f.ledger.databasePath()));
     QCOMPARE(w.ts5->d12dtE->text(), QStringLiteral("d12dtE"));
     QCOMPARE(w.ts1->a01idE->text(), QStringLiteral("a01idE"));
     QCOMPARE(w.a0P->text(), QStringLiteral("a0P"));
