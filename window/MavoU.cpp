@@ -20,6 +20,7 @@
 #include "Fields.h"
 #include "LedgerPage.h"
 #include "PageControl.h"
+#include "ProgramIcon.h"
 #include "SummaryPage.h"
 
 namespace {
@@ -68,7 +69,7 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
 {
     setObjectName(QStringLiteral("mavoF"));
     setWindowTitle(QStringLiteral("Mavo"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    setWindowIcon(programIcon());
     setFont(windowFont());
 
     pc = new PageControl(this);
