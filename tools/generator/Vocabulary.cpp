@@ -6,7 +6,9 @@ namespace {
 
 // Descriptions of bank rows follow a passbook: half-width katakana for the
 // other party, as the description field's input mode suggests.
-constexpr std::array ordinaryNames{"青葉銀行 本店", "みなと信用金庫 駅前", "ひかりネット銀行", "若葉銀行 北支店"};
+// Names short enough for the ledger page's header, where the account number
+// follows at a fixed place.
+constexpr std::array ordinaryNames{"青葉銀行", "みなと信金", "ひかり銀行", "若葉銀行"};
 constexpr std::array ordinaryMonthly{
     MonthlyEntry{5, {15, "保険料 ﾋｶﾘｾｲﾒｲ", 12400, 12400, 100}},
     MonthlyEntry{10, {13, "ｶｰﾄﾞ ｱｵﾊﾞｶｰﾄﾞ", 18000, 92000, 1}},
@@ -23,7 +25,7 @@ constexpr std::array ordinaryOccasional{
     EntryKind{18, "ﾃﾞﾋﾞｯﾄ ｽｰﾊﾟｰ", 980, 14800, 1},    EntryKind{18, "ﾃﾞﾋﾞｯﾄ ﾄﾞﾗｯｸﾞｽﾄｱ", 480, 6200, 1},
 };
 
-constexpr std::array depositNames{"青葉銀行 定期", "みなと信用金庫 積立", "若葉銀行 定期"};
+constexpr std::array depositNames{"青葉定期", "みなと積立", "若葉定期"};
 constexpr std::array depositMonthly{MonthlyEntry{26, {5, "積立 振替", 20000, 20000, 1000}}};
 constexpr std::array depositOccasional{
     EntryKind{2, "利息", 1, 380, 1},
