@@ -3,8 +3,8 @@
 # checked by lintian, unpacked with dpkg-deb into a temporary root, every file
 # where the desktop entry and the icon say, and the unpacked programs started
 # under Xvfb from the menu's launcher (a fresh ledger under XDG_DATA_HOME,
-# kept on the next start, or a folder the user linked there) and from a
-# terminal (the current directory).
+# kept on the next start; a folder the user linked there; the default when
+# XDG_DATA_HOME is relative) and from a terminal (the current directory).
 # usage: package.sh BUILD-DIR
 set -euo pipefail
 build=$1
@@ -89,6 +89,13 @@ ln -s "$work/chosen" "$XDG_DATA_HOME/Mavo"
 start_mavo
 close_mavo
 [ "$(tables_of "$work/chosen/SQDB.DB")" = "$all_tables" ] || fail "the chosen folder holds no ledger"
+
+# A relative XDG_DATA_HOME is no base directory: the default takes its place.
+XDG_DATA_HOME=relative
+start_mavo
+close_mavo
+[ "$(tables_of "$HOME/.local/share/Mavo/SQDB.DB")" = "$all_tables" ] || fail "no ledger in the default data folder"
+[ ! -e "$work/relative" ] && [ ! -e "$work/home/relative" ] || fail "a relative XDG_DATA_HOME was used"
 
 # From a terminal: the ledger of the current directory.
 mavo=$root/usr/bin/Mavo

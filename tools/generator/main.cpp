@@ -37,15 +37,15 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(QStringLiteral("生成した口座・明細・現金出納で新しい台帳を作成します"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("台帳を作るフォルダ (既存の台帳は変更しません)"));
-    const auto option = [&](const char* name, const char* what, const QString& value) {
+    const auto option = [&](const char* name, const char* what, const QString& value, const char* valueName = "n") {
         parser.addOption({QString::fromLatin1(name), QString::fromUtf8(what) + QStringLiteral(" (既定 ") + value + u')',
-                          QStringLiteral("n")});
+                          QString::fromLatin1(valueName)});
     };
     option("accounts", "口座数", QString::number(defaults.accounts));
     option("groups", "口座グループ (SD) の数", QString::number(defaults.groups));
     option("ledger-rows", "口座明細の行数", QString::number(defaults.ledgerRows));
     option("cash-rows", "現金出納の行数", QString::number(defaults.cashRows));
-    option("from", "最初の日付 yyyy/MM/dd", defaults.first.toString(QStringLiteral("yyyy/MM/dd")));
+    option("from", "最初の日付", defaults.first.toString(QStringLiteral("yyyy/MM/dd")), "yyyy/MM/dd");
     option("days", "日数", QString::number(defaults.days));
     option("seed", "乱数の種", QString::number(defaults.seed));
     parser.process(app);
