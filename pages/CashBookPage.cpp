@@ -49,6 +49,11 @@ void CashBookPage::buildControls()
     d15zgE = edit(a52P, QStringLiteral("d15zgE"), 360, 80, 128, Align::Right, InputMethod::Off);
     d16tyE = edit(a52P, QStringLiteral("d16tyE"), 490, 80, 240, Align::Left, InputMethod::Katakana);
     d17rgB = button(a52P, QStringLiteral("d17rgB"), QStringLiteral("登録(&R)"), 760, 83, 100, 25);
+    captionBy(d12dtE, QStringLiteral("Label19"));
+    captionBy(d13sgE, QStringLiteral("Label20"));
+    captionBy(d14ngE, QStringLiteral("Label21"));
+    captionBy(d15zgE, QStringLiteral("Label22"));
+    captionBy(d16tyE, QStringLiteral("Label23"));
 
     stack(a51P, dg4, a52P);
     tabOrder_ = {d01czgB, d12dtE, d13sgE, d14ngE, d15zgE, d16tyE, d17rgB, dg4};

@@ -100,6 +100,14 @@ CsvPage::CsvPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts4")
     c6zrdB = button(a42P, QStringLiteral("c6zrdB"), QStringLiteral("読込(&F)"), 624, 160, 100, 25);
     c7wtB = button(a42P, QStringLiteral("c7wtB"), QStringLiteral("書出(&G)"), 456, 208, 100, 25);
     c8rdB = button(a42P, QStringLiteral("c8rdB"), QStringLiteral("読込(&H)"), 624, 208, 100, 25);
+    describeBy(c1mwtB, QStringLiteral("Label13"));
+    describeBy(c2mrdB, QStringLiteral("Label13"));
+    describeBy(c3lwtB, QStringLiteral("Label14"));
+    describeBy(c4lrdB, QStringLiteral("Label14"));
+    describeBy(c5zwtB, QStringLiteral("Label15"));
+    describeBy(c6zrdB, QStringLiteral("Label15"));
+    describeBy(c7wtB, QStringLiteral("Label24"));
+    describeBy(c8rdB, QStringLiteral("Label24"));
     // Alt+C belongs to the close button, which comes first in the window;
     // two visible buttons on one letter would leave Alt+C pressing neither.
     c3lwtB->setShortcut(QKeySequence());

@@ -32,6 +32,7 @@ void LedgerPage::buildControls()
     label(a11P, QStringLiteral("Label3"), QStringLiteral("[F5]新規入力 [ESC]表を抜ける"), 400, 48);
     a01idE = edit(a11P, QStringLiteral("a01idE"), 40, 40, 60, Align::Right, InputMethod::Off);
     a04rcB = button(a11P, QStringLiteral("a04rcB"), QStringLiteral("残高再計算"), 760, 48, 120, 25);
+    captionBy(a01idE, QStringLiteral("Label1"));
 
     dg1 = new DataGrid(QStringLiteral("dg1"), ctx.dialogs, ctx.dm.qkm,
                        {{QStringLiteral("DT"), QStringLiteral("日付")},
@@ -60,6 +61,12 @@ void LedgerPage::buildControls()
     a17zgE = edit(a12P, QStringLiteral("a17zgE"), 458, 72, 128, Align::Right, InputMethod::Off);
     a18tyoE = edit(a12P, QStringLiteral("a18tyoE"), 588, 72, 160, Align::Left, InputMethod::Katakana);
     a19rgB = button(a12P, QStringLiteral("a19rgB"), QStringLiteral("登録(&R)"), 768, 75, 100, 25);
+    captionBy(a13dtE, QStringLiteral("Label4"));
+    captionBy(a14kbE, QStringLiteral("Label5"));
+    captionBy(a15hgE, QStringLiteral("Label6"));
+    captionBy(a16ugE, QStringLiteral("Label7"));
+    captionBy(a17zgE, QStringLiteral("Label8"));
+    captionBy(a18tyoE, QStringLiteral("Label9"));
 
     stack(a11P, dg1, a12P);
     tabOrder_ = {a01idE, a04rcB, a13dtE, a14kbE, a15hgE, a16ugE, a17zgE, a18tyoE, a19rgB, dg1};

@@ -23,6 +23,7 @@ SummaryPage::SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent)
     QFrame* a21P = panel(this, QStringLiteral("a21P"), 60);
     label(a21P, QStringLiteral("Label10"), QStringLiteral("残高集計日"), 24, 16);
     b01dtE = edit(a21P, QStringLiteral("b01dtE"), 168, 15, 128, Align::Left, InputMethod::Unchanged);
+    captionBy(b01dtE, QStringLiteral("Label10"));
     b02skB = button(a21P, QStringLiteral("b02skB"), QStringLiteral("集計(&S)"), 336, 16, 100, 25);
     dg2 = new DataGrid(QStringLiteral("dg2"), ctx.dialogs, ctx.dm.qzs,
                        {{QStringLiteral("SD"), QString()},

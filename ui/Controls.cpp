@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace Controls {
 
@@ -65,10 +66,49 @@ QPushButton* button(QWidget* panel, const QString& name, const QString& caption,
     auto* button = new QPushButton(caption, panel);
     button->setObjectName(name);
     button->setGeometry(left, top, width, height);
+    nameByCaption(button);
     // A focused button is pressed by Enter as well as by Space.
     button->setAutoDefault(true);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
+}
+
+namespace {
+
+// A label named wrongly leaves the control unnamed, which the accessibility
+// test reports.
+QLabel* panelLabel(QWidget* control, const QString& labelName)
+{
+    return control->parentWidget()->findChild<QLabel*>(labelName, Qt::FindDirectChildrenOnly);
+}
+
+}
+
+void nameByCaption(QAbstractButton* button)
+{
+    static const QRegularExpression altLetter(QStringLiteral("\\(&.\\)|&"));
+    button->setAccessibleName(button->text().remove(altLetter));
+}
+
+void captionBy(QWidget* control, const QString& labelName)
+{
+    QLabel* caption = panelLabel(control, labelName);
+    if (!caption)
+        return;
+    caption->setBuddy(control);
+    control->setAccessibleName(caption->text());
+}
+
+void describeBy(QWidget* control, const QString& labelName)
+{
+    const QLabel* row = panelLabel(control, labelName);
+    if (!row)
+        return;
+    const QStringList columns = row->text().split(u'|', Qt::SkipEmptyParts);
+    QStringList words;
+    for (const QString& column : columns)
+        words << column.trimmed();
+    control->setAccessibleDescription(words.join(u' '));
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -29,5 +30,15 @@ QLineEdit* edit(QWidget* panel, const QString& name, int left, int top, int widt
                 Align align, InputMethod inputMethod);
 QPushButton* button(QWidget* panel, const QString& name, const QString& caption, int left, int top,
                     int width, int height);
+
+// What a screen reader says for a control. A button is named by its caption
+// without the Alt letter, which it announces as its shortcut anyway.
+void nameByCaption(QAbstractButton* button);
+// A field is named by the caption of the label labelName in its panel, which
+// becomes the field's buddy.
+void captionBy(QWidget* control, const QString& labelName);
+// A control is described by the label labelName in its panel, its columns
+// ("|") read as words.
+void describeBy(QWidget* control, const QString& labelName);
 
 }

@@ -1,5 +1,6 @@
 #include "MavoU.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -13,6 +14,7 @@
 
 #include "AccountListPage.h"
 #include "CashBookPage.h"
+#include "Controls.h"
 #include "CsvPage.h"
 #include "Data.h"
 #include "Dialogs.h"
@@ -20,6 +22,7 @@
 #include "Fields.h"
 #include "LedgerPage.h"
 #include "PageControl.h"
+#include "ProgramIcon.h"
 #include "SummaryPage.h"
 
 namespace {
@@ -68,7 +71,7 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
 {
     setObjectName(QStringLiteral("mavoF"));
     setWindowTitle(QStringLiteral("Mavo"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    setWindowIcon(programIcon());
     setFont(windowFont());
 
     pc = new PageControl(this);
@@ -106,6 +109,18 @@ void TmavoF::buildPages()
     pc->addTab(ts3, QStringLiteral("口座編集"));
     pc->addTab(ts4, QStringLiteral("CSV"));
     pc->setCurrentWidget(ts5);
+    nameByTabs();
+}
+
+// A screen reader names each page, and the grid on it, by the page's tab.
+void TmavoF::nameByTabs()
+{
+    for (int i = 0; i < pc->count(); ++i) {
+        QWidget* page = pc->widget(i);
+        page->setAccessibleName(pc->tabText(i));
+        for (QAbstractItemView* grid : page->findChildren<QAbstractItemView*>())
+            grid->setAccessibleName(pc->tabText(i));
+    }
 }
 
 void TmavoF::buildHintPanel()
@@ -122,6 +137,7 @@ void TmavoF::buildHintPanel()
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる(&C)"), a0P);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(true);
+    Controls::nameByCaption(BitBtn1);
     BitBtn1->resize(130, 30);
     panel->closeButton = BitBtn1;
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);

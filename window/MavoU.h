@@ -59,6 +59,7 @@ protected:
 
 private:
     void buildPages();
+    void nameByTabs();
     void buildHintPanel();
     void setQtTabOrder();
     QList<QWidget*> tabOrder() const;
