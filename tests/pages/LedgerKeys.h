@@ -60,6 +60,16 @@ inline bool toLedger(MainWindowFixture& f)
     return focused() == f.window->ts1->a01idE;
 }
 
+// The window started on a prepared ledger, with the focus in the ledger's
+// account id field; null when it did not get there.
+inline LedgerPage* startOnLedger(MainWindowFixture& f, const QString& ledgerRows = interleaved)
+{
+    prepare(f, ledgerRows);
+    if (!f.start() || !toLedger(f))
+        return nullptr;
+    return f.window->ts1;
+}
+
 // Mode, count and the six entry fields, as the user reads them.
 inline QStringList entry(const LedgerPage& page)
 {

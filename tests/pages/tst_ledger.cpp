@@ -49,10 +49,9 @@ void TestLedgerPage::registersTypedRow()
     QFETCH(QString, balance);
     QFETCH(QString, stored);
     MainWindowFixture f;
-    prepare(f);
-    QVERIFY(f.start());
-    LedgerPage& p = *f.window->ts1;
-    QVERIFY(toLedger(f));
+    LedgerPage* page = startOnLedger(f);
+    QVERIFY(page);
+    LedgerPage& p = *page;
     QCOMPARE(header(p), QStringList({"1", "銀行A", "1111"}));
     QCOMPARE(f.window->a0P->text(), QStringLiteral("↑↓ｷｰで口座が変わります"));
 
@@ -113,10 +112,9 @@ void TestLedgerPage::accountStepsWrap()
     QFETCH(QStringList, shown);
     QFETCH(QStringList, counts);
     MainWindowFixture f;
-    prepare(f);
-    QVERIFY(f.start());
-    LedgerPage& p = *f.window->ts1;
-    QVERIFY(toLedger(f));
+    LedgerPage* page = startOnLedger(f);
+    QVERIFY(page);
+    LedgerPage& p = *page;
     press(Qt::Key_Return);
     press(Qt::Key_Return);
     type(QStringLiteral("12"));
@@ -173,10 +171,9 @@ void TestLedgerPage::categoryKeys()
     QFETCH(QStringList, amounts);
     QFETCH(QStringList, texts);
     MainWindowFixture f;
-    prepare(f);
-    QVERIFY(f.start());
-    LedgerPage& p = *f.window->ts1;
-    QVERIFY(toLedger(f));
+    LedgerPage* page = startOnLedger(f);
+    QVERIFY(page);
+    LedgerPage& p = *page;
     for (auto [field, text] : {std::pair{p.a15hgE, "7"}, std::pair{p.a16ugE, "8"}, std::pair{p.a14kbE, ""}}) {
         field->setFocus(Qt::TabFocusReason);
         type(QString::fromUtf8(text));
@@ -218,10 +215,9 @@ void TestLedgerPage::modifiesRowTakenFromGrid()
     QFETCH(QString, preview);
     QFETCH(QString, stored);
     MainWindowFixture f;
-    prepare(f);
-    QVERIFY(f.start());
-    LedgerPage& p = *f.window->ts1;
-    QVERIFY(toLedger(f));
+    LedgerPage* page = startOnLedger(f);
+    QVERIFY(page);
+    LedgerPage& p = *page;
     QVERIFY(intoGrid(p));
     press(Qt::Key_Home, Qt::ControlModifier);
     for (int n = 0; n < row; ++n)
@@ -254,10 +250,9 @@ void TestLedgerPage::modifiesRowTakenFromGrid()
 void TestLedgerPage::modificationStaysInItsAccount()
 {
     MainWindowFixture f;
-    prepare(f);
-    QVERIFY(f.start());
-    LedgerPage& p = *f.window->ts1;
-    QVERIFY(toLedger(f));
+    LedgerPage* page = startOnLedger(f);
+    QVERIFY(page);
+    LedgerPage& p = *page;
     QVERIFY(intoGrid(p));
     press(Qt::Key_Up);
     press(Qt::Key_F3);
@@ -286,10 +281,9 @@ void TestLedgerPage::modificationStaysInItsAccount()
 void TestLedgerPage::searchStaysInAccount()
 {
     MainWindowFixture f;
-    prepare(f);
-    QVERIFY(f.start());
-    LedgerPage& p = *f.window->ts1;
-    QVERIFY(toLedger(f));
+    LedgerPage* page = startOnLedger(f);
+    QVERIFY(page);
+    LedgerPage& p = *page;
     p.a18tyoE->setFocus(Qt::TabFocusReason);
     QCOMPARE(f.window->a0P->text(), QStringLiteral("F1ｷｰで表中に入りF1ｷｰで摘要欄をｺﾋﾟｰして戻ります"));
     type(QStringLiteral("繰"));
@@ -321,10 +315,9 @@ void TestLedgerPage::searchStaysInAccount()
 void TestLedgerPage::takeFromEmptyGridChangesNothing()
 {
     MainWindowFixture f;
-    prepare(f);
-    QVERIFY(f.start());
-    LedgerPage& p = *f.window->ts1;
-    QVERIFY(toLedger(f));
+    LedgerPage* page = startOnLedger(f);
+    QVERIFY(page);
+    LedgerPage& p = *page;
     press(Qt::Key_Up);
     QCOMPARE(gridCounts(*p.dg1), QStringList());
     QVERIFY(intoGrid(p));

@@ -75,10 +75,9 @@ void TestLedgerChecks::refusedEntryIsKept()
     QFETCH(QString, message);
     QFETCH(QString, focus);
     MainWindowFixture f;
-    prepare(f);
-    QVERIFY(f.start());
-    LedgerPage& p = *f.window->ts1;
-    QVERIFY(toLedger(f));
+    LedgerPage* page = startOnLedger(f);
+    QVERIFY(page);
+    LedgerPage& p = *page;
     fill(p, QStringList{QStringLiteral("a13dtE=2023/02/01")} + texts << QStringLiteral("a18tyoE=ﾒﾓ"));
     const QStringList typed = entry(p);
     const QStringList before = rows(f);
@@ -121,10 +120,9 @@ void TestLedgerChecks::accountIdMustBeNumber()
     QFETCH(QString, action);
     QFETCH(QStringList, texts);
     MainWindowFixture f;
-    prepare(f, wrongBalances);
-    QVERIFY(f.start());
-    LedgerPage& p = *f.window->ts1;
-    QVERIFY(toLedger(f));
+    LedgerPage* page = startOnLedger(f, wrongBalances);
+    QVERIFY(page);
+    LedgerPage& p = *page;
     retype(id);
     fill(p, {QStringLiteral("a14kbE=12"), QStringLiteral("a15hgE=40"), QStringLiteral("a18tyoE=a'")});
     const QStringList before = rows(f);
