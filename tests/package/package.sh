@@ -72,7 +72,9 @@ mavo=$launcher
 start_mavo
 wm_class=$(xprop -id "$window" WM_CLASS)
 [[ $wm_class == *", \"$(field StartupWMClass)\"" ]] || fail "the entry's StartupWMClass does not name the window: $wm_class"
-xprop -id "$window" _NET_WM_ICON | grep -q "Icon (16 x 16)" || fail "the window does not show the icon"
+# Read whole first: grep -q would stop reading early and fail xprop's pipe.
+icons=$(xprop -id "$window" _NET_WM_ICON)
+[[ $icons == *"Icon (16 x 16)"* ]] || fail "the window does not show the icon"
 close_mavo
 [ "$(tables_of "$menu_ledger")" = "$all_tables" ] || fail "the menu's ledger holds: $(tables_of "$menu_ledger")"
 
