@@ -268,11 +268,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     TableStructure table{QStringLiteral("FZC"), {}};
     for (int c = 0; c < columns; ++c) {
-        const uint8_t spec = data[1 + c];
-        const bool character = spec & 1;
+        const uint8_t shape = data[1 + c];
+        const bool character = shape & 1;
         table.columns.push_back({QStringLiteral("C%1").arg(c + 1),
                                  character ? QStringLiteral("nchar") : QStringLiteral("Integer"), character,
-                                 character ? spec / 2 % 24 - 2 : 0, 10});
+                                 character ? shape / 2 % 24 - 2 : 0, 10});
     }
     const QByteArray file(reinterpret_cast<const char*>(data) + 1 + columns, qsizetype(size) - 1 - columns);
     const QString path = folder.path() + QStringLiteral("/in.csv");
