@@ -1,6 +1,7 @@
 #include "FieldValue.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace {
 
@@ -21,7 +22,8 @@ QByteArrayView firstCharacters(QByteArrayView utf8, qsizetype characters)
 // An optional minus sign and digits, nothing else, is the only number the
 // builder writes; the C library reads exactly that. A stored number stays
 // whole like the builder's literal, and one beyond 64 bits becomes a real
-// number as the engine reads such a literal.
+// number as the engine reads such a literal, an infinity past the range of
+// real numbers (where Qt's conversion would give 0).
 bool toNumber(QByteArrayView text, FieldValue& value)
 {
     const char* end = text.data() + text.size();
@@ -32,7 +34,7 @@ bool toNumber(QByteArrayView text, FieldValue& value)
         value.kind = Value::Kind::Integer;
     } else {
         value.kind = Value::Kind::Real;
-        value.real = text.toByteArray().toDouble();
+        value.real = std::strtod(text.toByteArray().constData(), nullptr);
     }
     return true;
 }

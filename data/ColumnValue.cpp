@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Numbers.h"
+#include "SqlText.h"
 
 Value columnValue(const ColumnStructure& column, const QString& text)
 {
@@ -10,7 +11,7 @@ Value columnValue(const ColumnStructure& column, const QString& text)
         return value;
     if (column.character) {
         value.kind = Value::Kind::Text;
-        value.text = text.left(qMax(0, column.length));
+        value.text = leftCharacters(text, column.length);
         return value;
     }
     if (!Numbers::isDecimal(text))

@@ -99,6 +99,9 @@ void TestCsvTable::importsByColumnRules_data()
         << QStringList{"3 ﾃﾞｰﾀﾍﾞｰｽが受け付けません(CHECK constraint failed: B <> 13)",
                        "5 N の値 '12a' は数値ではありません", "6 B の値 'あ' は数値ではありません",
                        "7 ｺｰﾄﾞﾍﾟｰｼﾞ932で読めないﾊﾞｲﾄがあります"};
+    QTest::newRow("beyond a real number's range, as the engine reads such a literal")
+        << QByteArray("1" + QByteArray(400, '0') + ",,,\r\n-1" + QByteArray(400, '0') + ",,,\r\n")
+        << QStringList{"'real',inf,NULL,NULL,NULL", "'real',-inf,NULL,NULL,NULL"} << 2 << QStringList();
     QTest::newRow("empty file empties the table") << QByteArray() << QStringList() << 0 << QStringList();
     QTest::newRow("a long bad value is shown cut")
         << QByteArray("1,a,b,2,3,4,5,6,7,8,9,10,11,12\r\n") << QStringList() << 0

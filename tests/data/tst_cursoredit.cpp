@@ -146,6 +146,8 @@ void TestCursorEdit::typedTextsFollowTheColumnClass_data()
     QTest::newRow("empty number is NULL") << "QTY" << "" << "1,'a','x',NULL" << noError;
     QTest::newRow("varchar cut to 4") << "NAME" << "abcdef" << "1,'abcd','x',10" << noError;
     QTest::newRow("nchar cut to 6") << "NOTE" << "ｱｲｳｴｵｶｷｸ" << "1,'a','ｱｲｳｴｵｶ',10" << noError;
+    QTest::newRow("emoji at the cut") << "NAME" << "abc😀de" << "1,'abc😀','x',10" << noError;
+    QTest::newRow("pairs only") << "NOTE" << "😀𠮷😀𠮷😀𠮷😀" << "1,'a','😀𠮷😀𠮷😀𠮷',10" << noError;
     QTest::newRow("quote kept") << "NAME" << "O'N" << "1,'O'N','x',10" << noError;
     QTest::newRow("empty text is NULL") << "NAME" << "" << "1,NULL,'x',10" << noError;
 }

@@ -44,12 +44,15 @@ sqlite3 "$db" "with recursive n(i) as (select 1 union all select i + 1 from n wh
 cp "$db" "$work/pristine.DB"
 
 # Each table's rows, one line per table: its name and a digest of its rows.
+# Only while the program is not running: it holds the file's lock.
 digests() {
-  local table
+  local table rows
   for table in AAATBN AAATST AKZDTY AKZLST AKZGIO LKSZ; do
-    echo "$table $(sqlite3 "$db" "select * from $table order by rowid" | md5sum | cut -c1-32)"
+    rows=$(sqlite3 "$db" "select * from $table order by rowid") || exit 1
+    echo "$table $(md5sum <<<"$rows" | cut -c1-32)"
   done
 }
+before=$(digests)
 
 restore() {
   rm -f "$db-journal"
@@ -132,7 +135,7 @@ check_database() {
 }
 
 # Each table holds its rows from before or all of the new ones, and the
-# tables agree on which; says which.
+# tables agree on which; $outcome says which.
 compare_rows() {
   local now table digest
   now=$(digests)
@@ -142,9 +145,9 @@ compare_rows() {
     fail "$1: $table holds neither its old rows nor all of the new ones"
   done <<<"$now"
   if [ "$now" = "$before" ]; then
-    echo "the rows from before"
+    outcome="the rows from before"
   elif [ "$now" = "$after" ]; then
-    echo "all of the new rows"
+    outcome="all of the new rows"
   else
     fail "$1: some tables old, some new"
   fi
@@ -155,7 +158,6 @@ compare_rows() {
 survive() {
   local name=$1 operation=$2 done_right=$3 started finished point delay
   start_ledger
-  before=$(digests)
   $operation
   started=$(date +%s.%N)
   wait_idle
@@ -175,7 +177,8 @@ survive() {
     sleep "$delay"
     kill_mavo
     check_database "$name, killed after ${delay}s"
-    echo "  killed after ${delay}s$killed: $(compare_rows "$name, killed after ${delay}s")"
+    compare_rows "$name, killed after ${delay}s"
+    echo "  killed after ${delay}s$killed: $outcome"
   done
 }
 
@@ -194,7 +197,8 @@ xdotool windowfocus --sync "$window"
 wait_idle
 close_mavo
 check_database "restarted after a kill"
-echo "restarted after a kill$restart_killed: $(compare_rows "restarted after a kill")"
+compare_rows "restarted after a kill"
+echo "restarted after a kill$restart_killed: $outcome"
 
 survive "the cash book's recalculation" recalculate_cash_book \
   "select ZG = (select total(NG) - total(SG) from AKZGIO) from AKZGIO order by CNT desc limit 1"

@@ -24,7 +24,14 @@ StoredValue StoredValue::consume(FuzzedDataProvider& in)
                                 std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()};
     constexpr qint64 wholes[] = {0, -1, 2147483647, 2147483648, -2147483648, -2147483649,
                                  std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
-    switch (in.ConsumeIntegralInRange(0, 9)) {
+    const int kind = in.ConsumeIntegralInRange(0, 63);
+    if (kind == 63) {
+        // Seldom, since every copy of it costs: a text of up to 100,000 bytes.
+        const QByteArray unit = fuzztext::consumeBytes(in);
+        const QByteArray text = unit.isEmpty() ? QByteArray("x") : unit;
+        return {Type::Text, 0, 0, text.repeated(in.ConsumeIntegralInRange(1000, 100000) / text.size())};
+    }
+    switch (kind % 9) {
     case 0: return {};
     case 1: return whole(in.ConsumeIntegralInRange(-100, 100000));
     case 2: return whole(in.ConsumeIntegral<qint64>());
@@ -33,23 +40,19 @@ StoredValue StoredValue::consume(FuzzedDataProvider& in)
     case 5: return {Type::Real, 0, in.ConsumeFloatingPoint<double>(), {}};
     case 6: return text(fuzztext::consumeText(in));
     case 7: return {Type::Text, 0, 0, fuzztext::consumeBytes(in)};
-    case 8: return {Type::Blob, 0, 0, fuzztext::consumeBytes(in)};
-    default: {
-        const QByteArray unit = fuzztext::consumeBytes(in);
-        return {Type::Text, 0, 0, (unit.isEmpty() ? QByteArray("x") : unit).repeated(in.ConsumeIntegralInRange(1000, 300000) / qMax(qsizetype(1), unit.size()))};
-    }
+    default: return {Type::Blob, 0, 0, fuzztext::consumeBytes(in)};
     }
 }
 
 ScratchLedger::ScratchLedger() : b(dm, [this](const QString& text) { informed << text; })
 {
     dm.csq.open(QStringLiteral(":memory:"));
-    fixture::execAll(db(),
-                     QStringLiteral("create table AAATBN (CNT Integer, BID Integer, TBID Integer, SKB nchar(4), TNAM nchar(14), "
-                         "TYO nchar(40));"
-                         "create table AAATST (CNT Integer, BID Integer, TBID Integer, CID Integer, CNAM nchar(14), "
-                         "KT nchar(10), LN Integer, DPW Integer);"
-                         "insert into AAATBN values (1, 1, 7, 'FZ', 'FZT', 'fuzz');"));
+    fixture::execAll(db(), QStringLiteral(R"(
+create table AAATBN (CNT Integer, BID Integer, TBID Integer, SKB nchar(4), TNAM nchar(14), TYO nchar(40));
+create table AAATST (CNT Integer, BID Integer, TBID Integer, CID Integer, CNAM nchar(14), KT nchar(10),
+                     LN Integer, DPW Integer);
+insert into AAATBN values (1, 1, 7, 'FZ', 'FZT', 'fuzz');
+)"));
     b.stdb = QStringLiteral("csq");
 }
 

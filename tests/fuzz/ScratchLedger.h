@@ -25,7 +25,7 @@ struct StoredValue {
 
     void bind(sqlite3_stmt* stmt, int parameter) const;
     // Any value: NULL, numbers at and past every limit, texts valid and not,
-    // blobs, and now and then a text of several hundred thousand bytes.
+    // blobs, and now and then a text of up to 100,000 bytes.
     static StoredValue consume(FuzzedDataProvider& in);
 };
 

@@ -167,7 +167,8 @@ qint64 writeRow(ScratchLedger& ledger, FuzzedDataProvider& in, const std::vector
         values.push_back(columns[c].character ? fuzztext::consumeText(in) : fuzztext::consumeNumberText(in));
         if (c < 50)
             b.sa[11 + int(c)] = values.back();
-        rejected = rejected || (!columns[c].character && !values.back().isEmpty() && !fuzztext::isDecimal(values.back()));
+        const QString& value = values.back();
+        rejected = rejected || (!columns[c].character && !value.isEmpty() && !fuzztext::isDecimal(value));
         badLength = badLength || (columns[c].character && !columns[c].length);
         // Only what is left of a text after cutting enters the statement.
         nul = nul || (columns[c].character && columns[c].length
@@ -182,7 +183,8 @@ qint64 writeRow(ScratchLedger& ledger, FuzzedDataProvider& in, const std::vector
         return 0;
     }
     require(!badLength, QStringLiteral("a build went on past a bad LN or a 51st column"));
-    require(b.sqw.isEmpty() == rejected, QStringLiteral("a rejected number and an empty statement disagree: ") + b.sqw.left(400));
+    require(b.sqw.isEmpty() == rejected,
+            QStringLiteral("a rejected number and an empty statement disagree: ") + b.sqw.left(400));
     if (rejected)
         return 0;
     if (sane)
@@ -191,8 +193,8 @@ qint64 writeRow(ScratchLedger& ledger, FuzzedDataProvider& in, const std::vector
     const bool done = execute(ledger);
     if (!sane)
         return 0;
-    require(done != nul, QStringLiteral("execution went %1: %2 (%3)")
-                             .arg(done ? QStringLiteral("through with a NUL") : QStringLiteral("wrong"), b.sqw.left(400), b.lastError()));
+    const QString outcome = done ? QStringLiteral("through with a NUL") : QStringLiteral("wrong");
+    require(done != nul, QStringLiteral("execution went %1: %2 (%3)").arg(outcome, b.sqw.left(400), b.lastError()));
     if (!done)
         return 0;
     const qint64 written = kind == 2 ? sqlite3_last_insert_rowid(ledger.db()) : rowid;
@@ -260,7 +262,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool sane = in.ConsumeIntegralInRange(0, 7) != 0;
     std::vector<StructureRow> rows(size_t(in.ConsumeIntegralInRange(sane ? 1 : 0, 52)));
     for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = {consumeName(in, int(i) + 1, sane), consumeType(in, sane), consumeLength(in, sane), StoredValue::consume(in)};
+        rows[i] = {consumeName(in, int(i) + 1, sane), consumeType(in, sane), consumeLength(in, sane),
+                   StoredValue::consume(in)};
     ledger.setStructure(rows);
 
     checkFormatting(ledger, in);
@@ -269,7 +272,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     b.stnm = ScratchLedger::table();
     b.ucSql(6);
     if (sane)
-        require(fuzzcheck::statementCount(ledger.db(), b.sqw) == 1, QStringLiteral("create is not one statement: ") + b.sqw);
+        require(fuzzcheck::statementCount(ledger.db(), b.sqw) == 1,
+                QStringLiteral("create is not one statement: ") + b.sqw);
     const bool created = execute(ledger);
     if (sane)
         require(created && tableExists(ledger.db()), QStringLiteral("a sane table was not created: ") + b.lastError());

@@ -137,6 +137,11 @@ ExpectedImport plainImport(const QByteArray& file, const TableStructure& table)
     return expected;
 }
 
+QByteArray storedBytes(sqlite3_stmt* stmt, int column)
+{
+    return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
+}
+
 bool sameValue(sqlite3_stmt* stmt, int column, const Expected& value)
 {
     const int type = sqlite3_column_type(stmt, column);
@@ -149,8 +154,7 @@ bool sameValue(sqlite3_stmt* stmt, int column, const Expected& value)
                || (type == SQLITE_INTEGER && double(sqlite3_column_int64(stmt, column)) == value.real);
     default:
         return type == SQLITE_TEXT
-               && QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column))
-                      == value.text;
+               && storedBytes(stmt, column) == value.text;
     }
 }
 
@@ -166,7 +170,7 @@ QStringList comparableRows(sqlite3* db, const QString& table, bool& hasReal)
         QString row;
         for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
             hasReal = hasReal || sqlite3_column_type(stmt, c) == SQLITE_FLOAT;
-            const QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
+            const QByteArray bytes = storedBytes(stmt, c);
             row += QString::number(bytes.size()) + u':' + QString::fromUtf8(bytes.toHex()) + u'|';
         }
         rows << row;
@@ -192,7 +196,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile::remove(path);
     QFile file(path);
-    require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), QStringLiteral("cannot write ") + path);
+    require(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(),
+            QStringLiteral("cannot write ") + path);
 }
 
 ImportResult import(Connection& db, const TableStructure& table, const QString& path)
@@ -205,7 +210,8 @@ ImportResult import(Connection& db, const TableStructure& table, const QString& 
     }
 }
 
-void checkImport(Connection& db, const TableStructure& table, const ImportResult& result, const ExpectedImport& expected)
+void checkImport(Connection& db, const TableStructure& table, const ImportResult& result,
+                 const ExpectedImport& expected)
 {
     require(result.stored + result.leftOut.size() == expected.rows.size() + expected.leftOut.size(),
             QStringLiteral("%1 stored and %2 left out of %3 lines")
@@ -250,7 +256,8 @@ void checkRoundTrip(Connection& db, const TableStructure& table, const QString& 
     createTable(db, again);
     const ImportResult result = import(db, again, path);
     require(result.leftOut.empty(), QStringLiteral("an exported line was left out"));
-    require(comparableRows(db.handle(), again.table, hasReal) == before, QStringLiteral("export and import changed rows"));
+    require(comparableRows(db.handle(), again.table, hasReal) == before,
+            QStringLiteral("export and import changed rows"));
 }
 
 }

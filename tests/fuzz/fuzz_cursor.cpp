@@ -105,44 +105,66 @@ void readAll(const Cursor& cursor)
     }
 }
 
-void operate(Cursor& cursor, FuzzedDataProvider& in, const std::vector<StructureRow>& columns)
+enum class Operation {
+    Read, First, Last, Next, Prior, MoveTo, Locate, Type, Insert, Append, Post, Cancel, Remove, Reopen, ReadAll, Close
+};
+
+void run(Cursor& cursor, FuzzedDataProvider& in, const std::vector<StructureRow>& columns, Operation operation)
 {
-    switch (in.ConsumeIntegralInRange(0, 15)) {
-    case 0: return readCurrent(cursor);
-    case 1: return cursor.first();
-    case 2: return cursor.last();
-    case 3: return cursor.next();
-    case 4: return cursor.prior();
-    case 5: return cursor.moveTo(in.ConsumeIntegralInRange(-2, cursor.recordCount() + 1));
-    case 6: {
+    switch (operation) {
+    case Operation::Read: return readCurrent(cursor);
+    case Operation::First: return cursor.first();
+    case Operation::Last: return cursor.last();
+    case Operation::Next: return cursor.next();
+    case Operation::Prior: return cursor.prior();
+    case Operation::MoveTo: return cursor.moveTo(in.ConsumeIntegralInRange(-2, cursor.recordCount() + 1));
+    case Operation::Locate: {
         const int column = in.ConsumeIntegralInRange(0, int(columns.size()) - 1);
         cursor.locate(columns[size_t(column)].name, fuzztext::consumeText(in));
         return;
     }
-    case 7: {
+    case Operation::Type: {
         const int column = in.ConsumeIntegralInRange(-1, int(columns.size()));
         cursor.setFieldText(column, in.ConsumeBool() ? fuzztext::consumeNumberText(in) : fuzztext::consumeText(in));
+        // A typed cell is usually left at once, which writes it.
+        if (in.ConsumeBool())
+            cursor.post();
         return;
     }
-    case 8: return cursor.insert();
-    case 9: return cursor.append();
-    case 10: return cursor.post();
-    case 11: return cursor.cancel();
-    case 12: return cursor.remove();
-    case 13: return cursor.open();
-    case 14: return readAll(cursor);
-    default: return cursor.close();
+    case Operation::Insert: return cursor.insert();
+    case Operation::Append: return cursor.append();
+    case Operation::Post: return cursor.post();
+    case Operation::Cancel: return cursor.cancel();
+    case Operation::Remove: return cursor.remove();
+    case Operation::Reopen: return cursor.open();
+    case Operation::ReadAll: return readAll(cursor);
+    case Operation::Close: return cursor.close();
     }
 }
 
-void checkCursor(ScratchLedger& ledger, const Cursor& cursor, const QString& select)
+// Runs one operation; true when it may have written to the table.
+bool operate(Cursor& cursor, FuzzedDataProvider& in, const std::vector<StructureRow>& columns)
 {
-    if (!cursor.isOpen())
-        return;
+    const bool pending = cursor.isOpen() && cursor.state() != Cursor::State::Browse;
+    const auto operation = Operation(in.ConsumeIntegralInRange(0, int(Operation::Close)));
+    try {
+        run(cursor, in, columns, operation);
+    } catch (const MavoError&) {
+    }
+    return pending || operation == Operation::Type || operation == Operation::Remove;
+}
+
+void checkPosition(const Cursor& cursor)
+{
     const int current = cursor.recNo();
-    require(cursor.recordCount() == 0 ? current == -1 : current >= 0 && current < cursor.recordCount(),
+    const int rows = cursor.recordCount();
+    require(!cursor.isOpen() || (rows == 0 ? current == -1 : current >= 0 && current < rows),
             QStringLiteral("current row %1 of %2").arg(current).arg(cursor.recordCount()));
-    if (cursor.state() == Cursor::State::Browse)
+}
+
+void checkRows(ScratchLedger& ledger, const Cursor& cursor, const QString& select)
+{
+    if (cursor.isOpen() && cursor.state() == Cursor::State::Browse)
         require(cursorRows(cursor) == tableRows(ledger, select), QStringLiteral("the cursor and the table disagree"));
 }
 
@@ -170,13 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cursor.setSql(select);
     cursor.open();
     require(cursor.canModify(), QStringLiteral("a cursor on the builder's select cannot be edited"));
+    // Reading every row again costs; it follows only what may have written.
     for (int op = 0; op < 64 && in.remaining_bytes() > 0; ++op) {
-        try {
-            operate(cursor, in, columns);
-        } catch (const MavoError&) {
-        }
-        checkCursor(ledger, cursor, select);
+        const bool written = operate(cursor, in, columns);
+        checkPosition(cursor);
+        if (written)
+            checkRows(ledger, cursor, select);
     }
+    checkRows(ledger, cursor, select);
     cursor.close();
     return 0;
 }
