@@ -1,10 +1,14 @@
 #include "Dialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 QString programTitle()
@@ -32,6 +36,52 @@ protected:
         }
         QMessageBox::keyPressEvent(event);
     }
+};
+
+// A modal progress dialog that appears once the work has lasted half a second.
+// The count is passed on at most every 50 ms: the dialog handles the window's
+// events each time, which would cost more than the work itself when done for
+// every row.
+class ProgressWindow : public Progress {
+public:
+    ProgressWindow(QWidget* parent, const QString& label, int total, bool cancellable)
+        : dialog_(parent), label_(label), total_(total), cancellable_(cancellable)
+    {
+        dialog_.setWindowTitle(programTitle());
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+        dialog_.setMinimumDuration(500);
+        dialog_.setRange(0, std::max(total, 1));
+        if (cancellable)
+            dialog_.setCancelButtonText(QStringLiteral("キャンセル"));
+        else
+            dialog_.setCancelButton(nullptr);
+        show(0);
+        clock_.start();
+    }
+
+    bool advance(int done) override
+    {
+        if (clock_.elapsed() >= 50) {
+            show(done);
+            clock_.restart();
+        }
+        return !(cancellable_ && dialog_.wasCanceled());
+    }
+
+private:
+    void show(int done)
+    {
+        dialog_.setLabelText(QStringLiteral("%1\n%L2 / %L3 件").arg(label_).arg(done).arg(total_));
+        dialog_.setValue(std::min(done, dialog_.maximum()));
+    }
+
+    QProgressDialog dialog_;
+    QString label_;
+    int total_;
+    bool cancellable_;
+    QElapsedTimer clock_;
 };
 
 void showOk(QWidget* parent, QMessageBox::Icon icon, const QString& text)
@@ -81,4 +131,9 @@ bool MessageBoxDialogs::confirm(const QString& text)
     box.setDefaultButton(ok);
     box.exec();
     return box.clickedButton() != cancel;
+}
+
+std::unique_ptr<Progress> MessageBoxDialogs::progress(const QString& label, int total, bool cancellable)
+{
+    return std::make_unique<ProgressWindow>(parent_, label, total, cancellable);
 }

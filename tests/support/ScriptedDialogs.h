@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <memory>
+
 #include <QList>
 #include <QString>
 
@@ -29,6 +32,20 @@ public:
         return answers.isEmpty() || answers.takeFirst() == Answer::Yes;
     }
 
+    // Every progress the program opened, with the furthest count reported.
+    // The work is asked to stop once it reports stopAt items done.
+    struct Watched {
+        QString label;
+        int total = 0;
+        bool cancellable = false;
+        int done = 0;
+    };
+    std::unique_ptr<Progress> progress(const QString& label, int total, bool cancellable) override
+    {
+        watched << Watched{label, total, cancellable, 0};
+        return std::make_unique<ScriptedProgress>(*this, int(watched.size()) - 1);
+    }
+
     QStringList texts() const
     {
         QStringList all;
@@ -39,4 +56,22 @@ public:
 
     QList<Shown> shown;
     QList<Answer> answers;
+    QList<Watched> watched;
+    int stopAt = -1;
+
+private:
+    class ScriptedProgress : public Progress {
+    public:
+        ScriptedProgress(ScriptedDialogs& dialogs, int index) : dialogs_(dialogs), index_(index) {}
+        bool advance(int done) override
+        {
+            Watched& w = dialogs_.watched[index_];
+            w.done = std::max(w.done, done);
+            return !(w.cancellable && dialogs_.stopAt >= 0 && done >= dialogs_.stopAt);
+        }
+
+    private:
+        ScriptedDialogs& dialogs_;
+        int index_;
+    };
 };
