@@ -21,7 +21,7 @@ public:
     Answer question(const QString&) override { return Answer::Yes; }
     bool confirm(const QString&) override { return true; }
     void error(const QString& text) override { qFatal("%s", qPrintable(text)); }
-    std::unique_ptr<Progress> progress(const QString&, bool) override { return std::make_unique<SilentProgress>(); }
+    std::unique_ptr<Progress> progress(const QString&) override { return std::make_unique<SilentProgress>(); }
 };
 
 // A new ledger in a folder of its own, filled by a script before the window

@@ -36,8 +36,6 @@ ExportResult exportTable(Connection& db, const QString& select, const QString& p
     QByteArray bytes;
     QString line;
     while (statement.step()) {
-        if (!progress.advance(result.rows, total))
-            throw WorkStopped(QStringLiteral("%1 への書出を中止しました。ﾌｧｲﾙは元のままです").arg(path));
         line.resize(0);
         for (int c = 0; c < columns; ++c) {
             const Value value = statement.column(c);
@@ -49,7 +47,8 @@ ExportResult exportTable(Connection& db, const QString& select, const QString& p
         }
         line += QStringLiteral("\r\n");
         encoder.append(line, bytes);
-        ++result.rows;
+        if (!progress.advance(++result.rows, total))
+            throw WorkStopped(QStringLiteral("%1 への書出を中止しました。ﾌｧｲﾙは元のままです").arg(path));
     }
     writeFile(path, bytes);
     result.substitutedChars = encoder.substituted();

@@ -59,7 +59,7 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
     const int total = int(file.lines().size());
     int done = 0;
     for (const CsvText::Line& line : file.lines()) {
-        if (!progress.advance(done++, total))
+        if (!progress.advance(++done, total))
             throw WorkStopped(QStringLiteral("%1 の読込を中止しました。表は元のままです").arg(path));
         const std::vector<QByteArrayView> fields = CsvFormat::splitFields(file.utf8(line), table.columnCount());
         const int refused = fillValues(table, fields, values);

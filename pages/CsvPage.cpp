@@ -198,7 +198,7 @@ void CsvPage::exportCsv(const QString& path)
     // has said so.
     if (ctx.b.sqw.isEmpty())
         return;
-    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 に書き出しています").arg(path), true);
+    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 に書き出しています").arg(path));
     ctx.dialogs.information(exportSummary(exportTable(ctx.dm.csq, ctx.b.sqw, path, *progress)));
 }
 
@@ -213,6 +213,6 @@ void CsvPage::importCsv(const QString& path)
     // The catalogue is read once for the whole file.
     if (!ctx.b.uqTst(1))
         return;
-    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 を読み込んでいます").arg(path), true);
+    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 を読み込んでいます").arg(path));
     ctx.dialogs.information(importSummary(importTable(ctx.dm.csq, ctx.b.structure(), path, *progress)));
 }

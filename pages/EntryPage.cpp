@@ -61,11 +61,13 @@ struct RowBalance {
 // Every balance in one transaction: the table holds either all new balances
 // or all old ones. The index keeps each row's lookup from reading the whole
 // table, which made large tables take minutes.
-void writeBalances(Connection& db, const QString& table, const std::vector<RowBalance>& balances)
+void writeBalances(Connection& db, const QString& table, const std::vector<RowBalance>& balances, Progress& progress)
 {
     Transaction transaction(db);
     db.exec(QStringLiteral("create index if not exists %1_CNT on %1 (CNT)").arg(table));
     Statement update(db.handle(), QStringLiteral("update %1 set ZG = ?1 where CNT = ?2").arg(table));
+    const int total = int(balances.size());
+    int done = 0;
     for (const RowBalance& row : balances) {
         update.bind(1, qint64(row.balance));
         update.bind(2, row.count);
@@ -75,6 +77,8 @@ void writeBalances(Connection& db, const QString& table, const std::vector<RowBa
             throw MavoError(QStringLiteral("CNT %1 の残高を書き込めません(%2)").arg(row.count.text, e.message()));
         }
         update.reset();
+        if (!progress.advance(++done, total))
+            throw WorkStopped(QStringLiteral("残高の再計算を中止しました。残高は一つも変更していません"));
     }
     transaction.commit();
 }
@@ -369,7 +373,11 @@ bool EntryPage::recalculate()
             }
             balances.push_back({cnt, balance});
         }
-        writeBalances(ctx.dm.csq, d.table, balances);
+        const auto progress = ctx.dialogs.progress(QStringLiteral("残高を再計算しています"));
+        writeBalances(ctx.dm.csq, d.table, balances, *progress);
+    } catch (const WorkStopped& stopped) {
+        ctx.dialogs.information(stopped.message());
+        return false;
     } catch (const MavoError& e) {
         ctx.dialogs.error(e.message() + QStringLiteral("。残高は一つも変更していません"));
         return false;

@@ -99,11 +99,17 @@ void SummaryPage::build()
     try {
         b.swh = QStringLiteral(" order by SD, KID ");
         ledger_.uq3();
+        const auto progress = ctx.dialogs.progress(QStringLiteral("残高表を集計しています"));
         Transaction transaction(ctx.dm.csq);
         b.sqw = QStringLiteral(" delete from LKSZ ");
         uq2(2);
-        writeRows(asOf);
+        writeRows(asOf, *progress);
         transaction.commit();
+    } catch (const WorkStopped& stopped) {
+        showSummary();
+        ledger_.retakeAccount();
+        ctx.dialogs.information(stopped.message());
+        return;
     } catch (const MavoError& e) {
         showSummary();
         ledger_.retakeAccount();
@@ -132,7 +138,7 @@ void SummaryPage::readLatestRows(const QString& asOf)
     qw.close();
 }
 
-void SummaryPage::writeRows(const QString& asOf)
+void SummaryPage::writeRows(const QString& asOf, Progress& progress)
 {
     Cursor& qkl = ctx.dm.qkl;
     if (qkl.recordCount() == 0)
@@ -141,6 +147,8 @@ void SummaryPage::writeRows(const QString& asOf)
     asOf_ = asOf;
     QString group = qkl.field(QStringLiteral("SD")).asString();
     for (qkl.first(); !qkl.eof(); qkl.next()) {
+        if (!progress.advance(qkl.recNo() + 1, qkl.recordCount()))
+            throw WorkStopped(QStringLiteral("残高表の集計を中止しました。残高表は前回の集計のままです"));
         const QString sd = checkedAccountField(QStringLiteral("SD"));
         const QString kid = checkedAccountField(QStringLiteral("KID"));
         if (sd != group) {

@@ -7,6 +7,7 @@
 
 class DataGrid;
 class LedgerPage;
+class Progress;
 class QLineEdit;
 class QPushButton;
 
@@ -42,7 +43,7 @@ private:
     void b02skBClick();
     void build();
     void readLatestRows(const QString& asOf);
-    void writeRows(const QString& asOf);
+    void writeRows(const QString& asOf, Progress& progress);
     QString checkedAccountField(const QString& name) const;
     void writeSubtotal(const QString& group);
     void openSum(const QString& sql);

@@ -44,18 +44,14 @@ protected:
 // every row.
 class ProgressWindow : public Progress {
 public:
-    ProgressWindow(QWidget* parent, const QString& label, bool cancellable)
-        : dialog_(parent), label_(label), cancellable_(cancellable)
+    ProgressWindow(QWidget* parent, const QString& label) : dialog_(parent), label_(label)
     {
         dialog_.setWindowTitle(programTitle());
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setAutoReset(false);
         dialog_.setAutoClose(false);
         dialog_.setMinimumDuration(500);
-        if (cancellable)
-            dialog_.setCancelButtonText(QStringLiteral("キャンセル"));
-        else
-            dialog_.setCancelButton(nullptr);
+        dialog_.setCancelButtonText(QStringLiteral("キャンセル"));
         clock_.start();
     }
 
@@ -66,7 +62,7 @@ public:
             shown_ = true;
             clock_.restart();
         }
-        return !(cancellable_ && dialog_.wasCanceled());
+        return !dialog_.wasCanceled();
     }
 
 private:
@@ -79,7 +75,6 @@ private:
 
     QProgressDialog dialog_;
     QString label_;
-    bool cancellable_;
     bool shown_ = false;
     QElapsedTimer clock_;
 };
@@ -133,7 +128,7 @@ bool MessageBoxDialogs::confirm(const QString& text)
     return box.clickedButton() != cancel;
 }
 
-std::unique_ptr<Progress> MessageBoxDialogs::progress(const QString& label, bool cancellable)
+std::unique_ptr<Progress> MessageBoxDialogs::progress(const QString& label)
 {
-    return std::make_unique<ProgressWindow>(parent_, label, cancellable);
+    return std::make_unique<ProgressWindow>(parent_, label);
 }

@@ -206,6 +206,7 @@ void TestCashBookChecks::recalculatesBalances_data()
     QTest::addColumn<QStringList>("balances");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("stopAt");
 
     const QString question = QStringLiteral("現金残高を再計算しますか?");
     const QString done = QStringLiteral("残高再計算を終了しました");
@@ -214,24 +215,28 @@ void TestCashBookChecks::recalculatesBalances_data()
                                          "(1, '2023/05/01', NULL, 1000, 7, 'a'), (2, '2023/05/02', NULL, 50, 7, 'b')");
     const QStringList untouched{"7", "7", "7", "7"};
     QTest::newRow("wrong balances") << wrong << Dialogs::Answer::Yes << QStringList{"1000", "1050", "950", "750"}
-                                    << QStringList{question, done} << "d12dtE";
+                                    << QStringList{question, done} << "d12dtE" << -1;
     QTest::newRow("empty table") << QString() << Dialogs::Answer::Yes << QStringList{} << QStringList{question, done}
-                                 << "d12dtE";
-    QTest::newRow("answered no") << wrong << Dialogs::Answer::No << untouched << QStringList{question} << "d01czgB";
+                                 << "d12dtE" << -1;
+    QTest::newRow("answered no") << wrong << Dialogs::Answer::No << untouched << QStringList{question} << "d01czgB" << -1;
     QTest::newRow("closed without an answer")
-        << wrong << Dialogs::Answer::None << untouched << QStringList{question} << "d01czgB";
+        << wrong << Dialogs::Answer::None << untouched << QStringList{question} << "d01czgB" << -1;
+    // Stopped after two rows were written, the transaction takes them back.
+    QTest::newRow("stopped part-way changes nothing")
+        << wrong << Dialogs::Answer::Yes << untouched
+        << QStringList{question, QStringLiteral("残高の再計算を中止しました。残高は一つも変更していません")} << "d01czgB" << 2;
     // An overflow part-way changes no row at all, and names its row.
     QTest::newRow("overflow changes nothing")
         << QStringLiteral("(2, '2023/05/02', NULL, 1, 7, 'b'), (1, '2023/05/01', NULL, 2147483647, 7, 'a'),"
                           "(3, '2023/05/03', 5, NULL, 7, 'c')")
         << Dialogs::Answer::Yes << QStringList{"7", "7", "7"}
         << QStringList{question, QStringLiteral("CNT 2 の残高を計算できません(整数のオーバーフロー)。残高は一つも変更していません")}
-        << "d01czgB";
+        << "d01czgB" << -1;
     QTest::newRow("amount that is no whole number changes nothing")
         << QStringLiteral("(1, '2023/05/01', NULL, 100, 7, 'a'), (2, '2023/05/02', 'x', NULL, 7, 'b')")
         << Dialogs::Answer::Yes << QStringList{"7", "7"}
         << QStringList{question, QStringLiteral("CNT 2 の残高を計算できません('x' は整数ではありません)。残高は一つも変更していません")}
-        << "d01czgB";
+        << "d01czgB" << -1;
 }
 
 void TestCashBookChecks::recalculatesBalances()
@@ -241,6 +246,7 @@ void TestCashBookChecks::recalculatesBalances()
     QFETCH(QStringList, balances);
     QFETCH(QStringList, texts);
     QFETCH(QString, focus);
+    QFETCH(int, stopAt);
     MainWindowFixture f;
     QVERIFY(f.start());
     f.exec(QStringLiteral("delete from AKZGIO"));
@@ -249,6 +255,7 @@ void TestCashBookChecks::recalculatesBalances()
     const QStringList others = f.column(QStringLiteral("select CNT||DT||quote(SG)||quote(NG)||TYO from AKZGIO order by CNT"));
     CashBookPage& p = *f.window->ts5;
     f.dialogs.answers = {answer};
+    f.dialogs.stopAt = stopAt;
 
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(focused(), p.d01czgB);
@@ -259,6 +266,10 @@ void TestCashBookChecks::recalculatesBalances()
     QCOMPARE(f.column(QStringLiteral("select CNT||DT||quote(SG)||quote(NG)||TYO from AKZGIO order by CNT")), others);
     QCOMPARE(focusedName(), focus);
     if (focus == u"d12dtE") {
+        // The progress counted every row it wrote.
+        QCOMPARE(f.dialogs.watched.size(), 1);
+        QCOMPARE(f.dialogs.watched[0].done, balances.size());
+        QCOMPARE(f.dialogs.watched[0].total, balances.size());
         QCOMPARE(p.d10modL->text(), QStringLiteral("新規"));
         QCOMPARE(gridCounts(*p.dg4).size(), balances.size());
     }

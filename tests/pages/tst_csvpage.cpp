@@ -95,6 +95,7 @@ private slots:
     void roundTripsEachTable();
     void exportsBytesAsWindowsWrites();
     void importsSpreadsheetFile();
+    void stoppedWorkKeepsTableAndFile();
     void onlyYesReplacesRows_data();
     void onlyYesReplacesRows();
     void unreadableFileKeepsRows();
@@ -155,6 +156,39 @@ void TestCsvPage::roundTripsEachTable()
 
     QCOMPARE(rows(f, table), expected);
     QCOMPARE(f.dialogs.texts(), QStringList({exporting, exported, question, imported(int(expected.size()))}));
+    // Both counted every row.
+    QCOMPARE(f.dialogs.watched.size(), 2);
+    for (const ScriptedDialogs::Watched& progress : f.dialogs.watched) {
+        QCOMPARE(progress.done, expected.size());
+        QCOMPARE(progress.total, expected.size());
+    }
+}
+
+// Stopped part-way, an export leaves the file it would have replaced and an
+// import the rows it would have replaced.
+void TestCsvPage::stoppedWorkKeepsTableAndFile()
+{
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    f.exec(QStringLiteral("delete from AKZGIO; insert into AKZGIO values (1, '2023/01/05', NULL, 2000, 2000, '繰越')"));
+    pressButton(f, Qt::Key_G);
+    const QString path = csvPath(QStringLiteral("現金.CSV"));
+    const QByteArray before = readFile(path);
+    f.exec(QStringLiteral("insert into AKZGIO values (2, '2023/01/06', 300, NULL, 1700, 'a'),"
+                          " (3, '2023/01/07', 300, NULL, 1400, 'b')"));
+    const QStringList stored = rows(f, QStringLiteral("AKZGIO"));
+    f.dialogs.shown.clear();
+    f.dialogs.stopAt = 1;
+
+    pressButton(f, Qt::Key_G);
+    QCOMPARE(readFile(path), before);
+    writeFile(path, QByteArray("7,2023/02/01,,1,1,x\r\n8,2023/02/02,,1,2,y\r\n"));
+    pressButton(f, Qt::Key_H);
+
+    QCOMPARE(rows(f, QStringLiteral("AKZGIO")), stored);
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({exporting, path + QStringLiteral(" への書出を中止しました。ﾌｧｲﾙは元のままです"), question,
+                          path + QStringLiteral(" の読込を中止しました。表は元のままです")}));
 }
 
 // CP932, CR LF after every line, NULL as nothing, a negative number, a quote

@@ -79,7 +79,8 @@ private slots:
 };
 
 // Typed from the keyboard, built with Enter on the button and again with
-// Alt+S: the same rows both times, in the order written.
+// Alt+S: the same rows both times, in the order written; a third build
+// stopped part-way keeps them.
 void TestSummary::buildsGroupedSummary()
 {
     MainWindowFixture f;
@@ -102,6 +103,21 @@ void TestSummary::buildsGroupedSummary()
     press(Qt::Key_S, Qt::AltModifier);
     QTest::qWait(200);
     QCOMPARE(f.dialogs.texts(), QStringList());
+    QCOMPARE(summary(f), groupedSummary);
+    QCOMPARE(p.dg2->model()->rowCount(), groupedSummary.size());
+    // Each build counted the six accounts.
+    QCOMPARE(f.dialogs.watched.size(), 2);
+    QCOMPARE(f.dialogs.watched[1].done, 6);
+    QCOMPARE(f.dialogs.watched[1].total, 6);
+
+    // Stopped at its third account, a build for another date leaves the
+    // summary of the last one.
+    f.dialogs.stopAt = 3;
+    p.b01dtE->setFocus();
+    retype(QStringLiteral("2023/12/31"));
+    press(Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(200);
+    QCOMPARE(f.dialogs.texts(), QStringList({QStringLiteral("残高表の集計を中止しました。残高表は前回の集計のままです")}));
     QCOMPARE(summary(f), groupedSummary);
     QCOMPARE(p.dg2->model()->rowCount(), groupedSummary.size());
 }

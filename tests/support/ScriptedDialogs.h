@@ -37,12 +37,11 @@ public:
     struct Watched {
         QString label;
         int total = 0;
-        bool cancellable = false;
         int done = 0;
     };
-    std::unique_ptr<Progress> progress(const QString& label, bool cancellable) override
+    std::unique_ptr<Progress> progress(const QString& label) override
     {
-        watched << Watched{label, 0, cancellable, 0};
+        watched << Watched{label, 0, 0};
         return std::make_unique<ScriptedProgress>(*this, int(watched.size()) - 1);
     }
 
@@ -68,7 +67,7 @@ private:
             Watched& w = dialogs_.watched[index_];
             w.done = std::max(w.done, done);
             w.total = total;
-            return !(w.cancellable && dialogs_.stopAt >= 0 && done >= dialogs_.stopAt);
+            return !(dialogs_.stopAt >= 0 && done >= dialogs_.stopAt);
         }
 
     private:
