@@ -6,6 +6,11 @@
 #include "Data.h"
 #include "SqlText.h"
 
+void createCountIndex(Connection& db, const QString& table)
+{
+    db.exec(QStringLiteral("create index if not exists %1_CNT on %1 (CNT)").arg(table));
+}
+
 Schema::Schema(Tdm& dm, Builder& builder, Hook afterLedgerSeed)
     : dm_(dm), b_(builder), afterLedgerSeed_(std::move(afterLedgerSeed))
 {
@@ -44,6 +49,8 @@ void Schema::ensureAll()
         b_.stnm = QString::fromLatin1(table);
         uqCtbl(3);
     }
+    createCountIndex(dm_.csq, QStringLiteral("AKZDTY"));
+    createCountIndex(dm_.csq, QStringLiteral("AKZGIO"));
 }
 
 void Schema::ensureTable()
@@ -58,8 +65,10 @@ void Schema::ensureTable()
         b_.ucSql(6);
         uqCtbl(2);
     }
+    // One row tells whether the table is empty; reading them all would take
+    // seconds on a ledger of decades.
     qw.close();
-    qw.setSql(QStringLiteral(" select * from ") + b_.stnm);
+    qw.setSql(QStringLiteral(" select * from ") + b_.stnm + QStringLiteral(" limit 1 "));
     qw.open();
     if (qw.recordCount() == 0) {
         if (b_.stnm == u"AKZDTY")

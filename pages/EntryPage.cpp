@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "Error.h"
 #include "Numbers.h"
+#include "Schema.h"
 #include "SqlText.h"
 
 const QString EntryPage::newMode = QStringLiteral("新規");
@@ -64,7 +65,7 @@ struct RowBalance {
 void writeBalances(Connection& db, const QString& table, const std::vector<RowBalance>& balances, Progress& progress)
 {
     Transaction transaction(db);
-    db.exec(QStringLiteral("create index if not exists %1_CNT on %1 (CNT)").arg(table));
+    createCountIndex(db, table);
     Statement update(db.handle(), QStringLiteral("update %1 set ZG = ?1 where CNT = ?2").arg(table));
     const int total = int(balances.size());
     int done = 0;

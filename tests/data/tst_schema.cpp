@@ -171,8 +171,10 @@ void TestSchema::filledTablesAreOnlyTested()
     for (const QString& table : dataTables) {
         expected << QStringLiteral("select COUNT(*) as CNT from sqlite_master  where type = 'table' and name = '%1' ")
                         .arg(table)
-                 << QStringLiteral(" select * from ") + table;
+                 << QStringLiteral(" select * from ") + table + QStringLiteral(" limit 1 ");
     }
+    expected << QStringLiteral("create index if not exists AKZDTY_CNT on AKZDTY (CNT)")
+             << QStringLiteral("create index if not exists AKZGIO_CNT on AKZGIO (CNT)");
     QCOMPARE(statements, expected);
     QCOMPARE(f.hookCalls, 0);
 }
