@@ -16,7 +16,7 @@ public:
     Answer question(const QString&) override { return Answer::Yes; }
     bool confirm(const QString&) override { return true; }
     void error(const QString& text) override { qFatal("%s", qPrintable(text)); }
-    std::unique_ptr<Progress> progress(const QString&, int, bool) override { return std::make_unique<SilentProgress>(); }
+    std::unique_ptr<Progress> progress(const QString&, bool) override { return std::make_unique<SilentProgress>(); }
 };
 
 // The real window, headless, on the ledger in the folder, after its first

@@ -5,6 +5,7 @@
 #include "Cp932.h"
 #include "CsvFormat.h"
 #include "Error.h"
+#include "Progress.h"
 #include "Sqlite.h"
 
 namespace {
@@ -16,17 +17,27 @@ void writeFile(const QString& path, const QByteArray& bytes)
         throw MavoError(QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(%2)").arg(path, file.errorString()));
 }
 
+// The rows the select gives, for the progress to show against.
+int rowCount(Connection& db, const QString& select)
+{
+    Statement count(db.handle(), QStringLiteral("select count(*) from ( %1 )").arg(select));
+    return count.step() ? int(count.integer(0)) : 0;
 }
 
-ExportResult exportTable(Connection& db, const QString& select, const QString& path)
+}
+
+ExportResult exportTable(Connection& db, const QString& select, const QString& path, Progress& progress)
 {
     ExportResult result;
+    const int total = rowCount(db, select);
     Statement statement(db.handle(), select);
     const int columns = statement.columnCount();
     Cp932Encoder encoder;
     QByteArray bytes;
     QString line;
     while (statement.step()) {
+        if (!progress.advance(result.rows, total))
+            throw WorkStopped(QStringLiteral("%1 への書出を中止しました。ﾌｧｲﾙは元のままです").arg(path));
         line.resize(0);
         for (int c = 0; c < columns; ++c) {
             const Value value = statement.column(c);

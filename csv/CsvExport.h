@@ -3,6 +3,7 @@
 #include <QString>
 
 class Connection;
+class Progress;
 
 // What an export wrote, and what of it will not come back the same.
 struct ExportResult {
@@ -13,5 +14,6 @@ struct ExportResult {
 
 // Writes every row of the select to the file at path in the CSV format, in
 // code page 932, replacing an existing file. The rows are all read and
-// encoded before the file is opened, so a failing select leaves the old file.
-ExportResult exportTable(Connection& db, const QString& select, const QString& path);
+// encoded before the file is opened, so a failing select, or an export stopped
+// through the progress (WorkStopped), leaves the old file.
+ExportResult exportTable(Connection& db, const QString& select, const QString& path, Progress& progress);

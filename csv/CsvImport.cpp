@@ -7,6 +7,7 @@
 #include "FieldValue.h"
 #include "CsvFormat.h"
 #include "Error.h"
+#include "Progress.h"
 #include "Sqlite.h"
 #include "Structure.h"
 
@@ -46,7 +47,8 @@ int fillValues(const TableStructure& table, const std::vector<QByteArrayView>& f
     return -1;
 }
 
-ImportResult store(Connection& db, const TableStructure& table, const CsvText& file)
+ImportResult store(Connection& db, const TableStructure& table, const CsvText& file, Progress& progress,
+                   const QString& path)
 {
     ImportResult result;
     result.leftOut = file.leftOut();
@@ -54,7 +56,11 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
     Transaction transaction(db);
     db.exec(QStringLiteral("delete from ") + table.table);
     Statement insert(db.handle(), insertText(table));
+    const int total = int(file.lines().size());
+    int done = 0;
     for (const CsvText::Line& line : file.lines()) {
+        if (!progress.advance(done++, total))
+            throw WorkStopped(QStringLiteral("%1 の読込を中止しました。表は元のままです").arg(path));
         const std::vector<QByteArrayView> fields = CsvFormat::splitFields(file.utf8(line), table.columnCount());
         const int refused = fillValues(table, fields, values);
         if (refused >= 0) {
@@ -83,12 +89,14 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
 
 }
 
-ImportResult importTable(Connection& db, const TableStructure& table, const QString& path)
+ImportResult importTable(Connection& db, const TableStructure& table, const QString& path, Progress& progress)
 {
     const QByteArray bytes = readFile(path);
     const CsvText file(bytes);
     try {
-        return store(db, table, file);
+        return store(db, table, file, progress, path);
+    } catch (const WorkStopped&) {
+        throw;
     } catch (const MavoError& e) {
         throw MavoError(
             QStringLiteral("%1 を読み込めませんでした。表は元のままです(%2)").arg(path, e.message()));

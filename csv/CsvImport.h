@@ -7,6 +7,7 @@
 #include "CsvText.h"
 
 class Connection;
+class Progress;
 struct TableStructure;
 
 // What an import stored, and the lines it left out in the file's order.
@@ -20,5 +21,6 @@ struct ImportResult {
 // replaced in one transaction: a file that cannot be read, or a failure of
 // the database, leaves the old rows and throws an error naming the file. A
 // line whose values do not suit the table, or that the engine turns down, is
-// left out and reported.
-ImportResult importTable(Connection& db, const TableStructure& table, const QString& path);
+// left out and reported. Stopped through the progress, it leaves the old rows
+// and throws WorkStopped.
+ImportResult importTable(Connection& db, const TableStructure& table, const QString& path, Progress& progress);

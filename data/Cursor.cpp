@@ -57,20 +57,14 @@ void Cursor::open()
     QStringList names;
     for (int c = firstField; c < statement.columnCount(); ++c)
         names << statement.columnName(c);
-    std::vector<Row> rows;
-    while (statement.step()) {
-        Row row;
-        row.values.reserve(names.size());
-        for (int c = firstField; c < statement.columnCount(); ++c)
-            row.values.push_back(statement.column(c));
-        if (built)
-            row.rowid = statement.column(0).integer;
-        rows.push_back(std::move(row));
-    }
+    RowStore rows;
+    rows.reset(int(names.size()));
+    while (statement.step())
+        rows.appendFrom(statement, firstField, built ? statement.integer(0) : 0);
     emit aboutToReload();
     names_ = names;
     widths_.assign(names_.size(), defaultDisplayWidth);
-    rows_ = std::move(rows);
+    rows_.swap(rows);
     table_ = built && built->structure.columnCount() == names_.size() ? built->structure : TableStructure{};
     open_ = true;
     current_ = rows_.empty() ? -1 : 0;
@@ -87,7 +81,7 @@ void Cursor::close()
     open_ = false;
     names_.clear();
     widths_.clear();
-    rows_.clear();
+    rows_.reset(0);
     table_ = {};
     endEdit();
     current_ = -1;
@@ -140,7 +134,7 @@ bool Cursor::locate(const QString& fieldName, const QString& value)
     const int column = fieldIndex(fieldName);
     postPending();
     for (int row = 0; row < recordCount(); ++row) {
-        if (Field(&rows_[row].values[column]).asString() == value) {
+        if (Field(rows_.value(row, column)).asString() == value) {
             move(row);
             bof_ = eof_ = false;
             return true;
@@ -189,7 +183,7 @@ Field Cursor::fieldAt(int index) const
     requireOpen();
     if (index < 0 || index >= fieldCount())
         throw MavoError(QStringLiteral("%1: フィールド番号 %2 は範囲外です").arg(objectName()).arg(index));
-    return Field(current_ < 0 ? nullptr : &rows_[current_].values[index]);
+    return current_ < 0 ? Field() : Field(rows_.value(current_, index));
 }
 
 void Cursor::setDisplayWidth(int index, int width)
@@ -203,7 +197,7 @@ void Cursor::setDisplayWidth(int index, int width)
 
 bool Cursor::isModified() const
 {
-    return state_ != State::Browse && !readSame(rows_[current_].values, before_);
+    return state_ != State::Browse && !readSame(rows_.values(current_), before_);
 }
 
 void Cursor::setFieldText(int index, const QString& text)
@@ -212,14 +206,15 @@ void Cursor::setFieldText(int index, const QString& text)
     if (index < 0 || index >= fieldCount())
         throw MavoError(QStringLiteral("%1: フィールド番号 %2 は範囲外です").arg(objectName()).arg(index));
     Value value = columnValue(table_.columns[index], text);
-    Row& row = rows_[current_];
-    if (readsSame(row.values[index], value))
+    std::vector<Value> values = rows_.values(current_);
+    if (readsSame(values[index], value))
         return;
     if (state_ == State::Browse) {
-        before_ = row.values;
+        before_ = values;
         state_ = State::Edit;
     }
-    row.values[index] = std::move(value);
+    values[index] = std::move(value);
+    rows_.setValues(current_, values);
     emit rowChanged(current_);
 }
 
@@ -249,7 +244,7 @@ void Cursor::cancel()
     if (state_ == State::Insert) {
         dropCurrent();
     } else if (state_ == State::Edit) {
-        rows_[current_].values = before_;
+        rows_.setValues(current_, before_);
         endEdit();
         emit rowChanged(current_);
     }
@@ -258,10 +253,8 @@ void Cursor::cancel()
 void Cursor::remove()
 {
     requireRow();
-    if (state_ != State::Insert) {
-        const Row& row = rows_[current_];
-        RowWriter(db_, table_).remove(row.rowid, state_ == State::Edit ? before_ : row.values);
-    }
+    if (state_ != State::Insert)
+        RowWriter(db_, table_).remove(rows_.rowid(current_), state_ == State::Edit ? before_ : rows_.values(current_));
     dropCurrent();
 }
 
@@ -279,12 +272,12 @@ int Cursor::postPending()
         dropCurrent();
         return dropped;
     }
-    Row& row = rows_[current_];
+    const std::vector<Value> values = rows_.values(current_);
     RowWriter writer(db_, table_);
     if (state_ == State::Insert)
-        row.rowid = writer.insert(row.values);
+        rows_.setRowid(current_, writer.insert(values));
     else
-        writer.update(row.rowid, before_, row.values);
+        writer.update(rows_.rowid(current_), before_, values);
     endEdit();
     emit rowChanged(current_);
     return -1;
@@ -294,14 +287,13 @@ void Cursor::addRow(int at)
 {
     if (table_.columns.empty())
         throw MavoError(QStringLiteral("%1: この表は編集できません").arg(objectName()));
-    Row row;
-    row.values.assign(names_.size(), Value());
+    const std::vector<Value> empty(names_.size());
     emit rowAboutToBeInserted(at);
-    rows_.insert(rows_.begin() + at, std::move(row));
+    rows_.insert(at, empty);
     if (current_ >= at)
         ++current_;
     emit rowInserted(at);
-    before_ = rows_[at].values;
+    before_ = empty;
     state_ = State::Insert;
     bof_ = eof_ = false;
     setCurrent(at);
@@ -312,7 +304,7 @@ void Cursor::dropCurrent()
     const int at = current_;
     endEdit();
     emit rowAboutToBeRemoved(at);
-    rows_.erase(rows_.begin() + at);
+    rows_.remove(at);
     if (current_ == recordCount())
         --current_;
     bof_ = eof_ = rows_.empty();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include "BuiltSelects.h"
+#include "RowStore.h"
 #include "Sqlite.h"
 #include "Structure.h"
 
@@ -17,7 +19,7 @@
 class Field {
 public:
     // No value stands for a cursor without a current row.
-    explicit Field(const Value* value) : value_(value ? *value : Value()) {}
+    explicit Field(Value value = Value()) : value_(std::move(value)) {}
 
     bool isNull() const { return value_.isNull(); }
     QString asString() const;
@@ -74,7 +76,7 @@ public:
     int fieldIndex(const QString& name) const;
     Field field(const QString& name) const;
     Field fieldAt(int index) const;
-    const Value& value(int row, int column) const { return rows_.at(row).values.at(column); }
+    Value value(int row, int column) const { return rows_.value(row, column); }
 
     int displayWidth(int index) const { return widths_.at(index); }
     void setDisplayWidth(int index, int width);
@@ -109,11 +111,6 @@ signals:
     void rowRemoved(int row);
 
 private:
-    struct Row {
-        std::vector<Value> values;
-        qint64 rowid = 0;
-    };
-
     void requireOpen() const;
     void requireRow() const;
     void setCurrent(int row);
@@ -133,7 +130,7 @@ private:
     bool open_ = false;
     QStringList names_;
     std::vector<int> widths_;
-    std::vector<Row> rows_;
+    RowStore rows_;
     int current_ = -1;
     bool bof_ = true;
     bool eof_ = true;

@@ -196,6 +196,33 @@ Value Statement::column(int column) const
     }
 }
 
+Statement::Raw Statement::raw(int column) const
+{
+    Raw raw{Value::Kind::Null, 0, {}};
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return raw;
+    case SQLITE_INTEGER:
+        raw.kind = Value::Kind::Integer;
+        break;
+    case SQLITE_FLOAT:
+        raw.kind = Value::Kind::Real;
+        raw.real = sqlite3_column_double(stmt_, column);
+        break;
+    default:
+        raw.kind = Value::Kind::Text;
+        break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    raw.utf8 = QByteArrayView(text, sqlite3_column_bytes(stmt_, column));
+    return raw;
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
+
 void Connection::Closer::operator()(sqlite3* db) const
 {
     sqlite3_close_v2(db);

@@ -63,6 +63,16 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     Value column(int column) const;
+    // A column as the engine holds it, for code that keeps the UTF-8 text:
+    // the text of any value but NULL (a number's as the engine writes it),
+    // valid until the next step.
+    struct Raw {
+        Value::Kind kind;
+        double real;  // for Real
+        QByteArrayView utf8;
+    };
+    Raw raw(int column) const;
+    qint64 integer(int column) const;
 
 private:
     void check(int rc) const;

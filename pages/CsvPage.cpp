@@ -198,7 +198,8 @@ void CsvPage::exportCsv(const QString& path)
     // has said so.
     if (ctx.b.sqw.isEmpty())
         return;
-    ctx.dialogs.information(exportSummary(exportTable(ctx.dm.csq, ctx.b.sqw, path)));
+    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 に書き出しています").arg(path), true);
+    ctx.dialogs.information(exportSummary(exportTable(ctx.dm.csq, ctx.b.sqw, path, *progress)));
 }
 
 void CsvPage::importCsv(const QString& path)
@@ -212,5 +213,6 @@ void CsvPage::importCsv(const QString& path)
     // The catalogue is read once for the whole file.
     if (!ctx.b.uqTst(1))
         return;
-    ctx.dialogs.information(importSummary(importTable(ctx.dm.csq, ctx.b.structure(), path)));
+    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 を読み込んでいます").arg(path), true);
+    ctx.dialogs.information(importSummary(importTable(ctx.dm.csq, ctx.b.structure(), path, *progress)));
 }

@@ -362,8 +362,8 @@ bool EntryPage::recalculate()
         for (int row = 0; row < cursor.recordCount(); ++row) {
             const Value& cnt = cursor.value(row, rowNumber);
             try {
-                balance = Numbers::checked(qint64(balance) - Field(&cursor.value(row, paidOut)).asInteger()
-                                           + Field(&cursor.value(row, received)).asInteger());
+                balance = Numbers::checked(qint64(balance) - Field(cursor.value(row, paidOut)).asInteger()
+                                           + Field(cursor.value(row, received)).asInteger());
             } catch (const MavoError& e) {
                 throw MavoError(QStringLiteral("CNT %1 の残高を計算できません(%2)").arg(cnt.text, e.message()));
             }

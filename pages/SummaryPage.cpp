@@ -214,9 +214,9 @@ void SummaryPage::fillSlots()
         b.sa[11] = qkl.field(QStringLiteral("SD")).asString();
         b.sa[12] = qkl.field(QStringLiteral("KID")).asString();
         b.sa[13] = qkl.field(QStringLiteral("KNAM")).asString();
-        b.sa[14] = Field(&chosen_->dt).asString();
-        b.sa[15] = Field(&chosen_->zg).asString();
-        b.sa[16] = Field(&chosen_->tyo).asString();
+        b.sa[14] = Field(chosen_->dt).asString();
+        b.sa[15] = Field(chosen_->zg).asString();
+        b.sa[16] = Field(chosen_->tyo).asString();
     } else {
         b.sa[11] = group_;
         b.sa[12] = QStringLiteral("99");

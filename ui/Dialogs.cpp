@@ -44,43 +44,43 @@ protected:
 // every row.
 class ProgressWindow : public Progress {
 public:
-    ProgressWindow(QWidget* parent, const QString& label, int total, bool cancellable)
-        : dialog_(parent), label_(label), total_(total), cancellable_(cancellable)
+    ProgressWindow(QWidget* parent, const QString& label, bool cancellable)
+        : dialog_(parent), label_(label), cancellable_(cancellable)
     {
         dialog_.setWindowTitle(programTitle());
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setAutoReset(false);
         dialog_.setAutoClose(false);
         dialog_.setMinimumDuration(500);
-        dialog_.setRange(0, std::max(total, 1));
         if (cancellable)
             dialog_.setCancelButtonText(QStringLiteral("キャンセル"));
         else
             dialog_.setCancelButton(nullptr);
-        show(0);
         clock_.start();
     }
 
-    bool advance(int done) override
+    bool advance(int done, int total) override
     {
-        if (clock_.elapsed() >= 50) {
-            show(done);
+        if (!shown_ || clock_.elapsed() >= 50) {
+            show(done, total);
+            shown_ = true;
             clock_.restart();
         }
         return !(cancellable_ && dialog_.wasCanceled());
     }
 
 private:
-    void show(int done)
+    void show(int done, int total)
     {
-        dialog_.setLabelText(QStringLiteral("%1\n%L2 / %L3 件").arg(label_).arg(done).arg(total_));
-        dialog_.setValue(std::min(done, dialog_.maximum()));
+        dialog_.setLabelText(QStringLiteral("%1\n%L2 / %L3 件").arg(label_).arg(done).arg(total));
+        dialog_.setMaximum(std::max(total, 1));
+        dialog_.setValue(std::clamp(done, 0, dialog_.maximum()));
     }
 
     QProgressDialog dialog_;
     QString label_;
-    int total_;
     bool cancellable_;
+    bool shown_ = false;
     QElapsedTimer clock_;
 };
 
@@ -133,7 +133,7 @@ bool MessageBoxDialogs::confirm(const QString& text)
     return box.clickedButton() != cancel;
 }
 
-std::unique_ptr<Progress> MessageBoxDialogs::progress(const QString& label, int total, bool cancellable)
+std::unique_ptr<Progress> MessageBoxDialogs::progress(const QString& label, bool cancellable)
 {
-    return std::make_unique<ProgressWindow>(parent_, label, total, cancellable);
+    return std::make_unique<ProgressWindow>(parent_, label, cancellable);
 }

@@ -22,10 +22,10 @@ public:
     // and closing the box count as Cancel).
     virtual bool confirm(const QString& text) = 0;
     virtual void error(const QString& text) = 0;
-    // A progress window for work over total items, shown only when the work
-    // lasts more than about half a second. Only work that leaves the data as
-    // it was when stopped is cancellable.
-    virtual std::unique_ptr<Progress> progress(const QString& label, int total, bool cancellable) = 0;
+    // A progress window, shown only when the work lasts more than about half
+    // a second. Only work that leaves the data as it was when stopped is
+    // cancellable.
+    virtual std::unique_ptr<Progress> progress(const QString& label, bool cancellable) = 0;
 };
 
 // The program's title: the executable's file name cut at its first ".", every
@@ -41,7 +41,7 @@ public:
     Answer question(const QString& text) override;
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
-    std::unique_ptr<Progress> progress(const QString& label, int total, bool cancellable) override;
+    std::unique_ptr<Progress> progress(const QString& label, bool cancellable) override;
 
 private:
     QWidget* parent_;

@@ -39,6 +39,8 @@ void guarded(Dialogs& dialogs, const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const WorkStopped& stopped) {
+        dialogs.information(stopped.message());
     } catch (const std::exception& error) {
         dialogs.error(errorText(error));
     }

@@ -6,6 +6,7 @@
 #include "CsvExport.h"
 #include "CsvImport.h"
 #include "DataFixture.h"
+#include "Progress.h"
 #include "Sqlite.h"
 #include "Structure.h"
 
@@ -45,6 +46,7 @@ struct Fixture {
 
     QTemporaryDir dir;
     Connection db;
+    SilentProgress progress;
     TableStructure table{QStringLiteral("TX"),
                          {{QStringLiteral("N"), QStringLiteral("Real")},
                           {QStringLiteral("S"), QStringLiteral("nchar"), true, 3},
@@ -118,7 +120,7 @@ void TestCsvTable::importsByColumnRules()
     f.db.exec(QStringLiteral("insert into TX values (42, 'old', NULL, 1)"));
     f.write(file);
 
-    const ImportResult result = importTable(f.db, f.table, f.path());
+    const ImportResult result = importTable(f.db, f.table, f.path(), f.progress);
     QCOMPARE(f.rows(), rows);
     QCOMPARE(result.stored, stored);
     QCOMPARE(::leftOut(result), leftOut);
@@ -139,7 +141,7 @@ void TestCsvTable::engineFailureKeepsOldRows()
     const QString pages = fixture::literalRows(f.db.handle(), QStringLiteral("pragma page_count")).value(0);
     f.db.exec(QStringLiteral("pragma max_page_count = ") + pages);
 
-    const QString error = fixture::mavoErrorOf([&] { importTable(f.db, f.table, f.path()); });
+    const QString error = fixture::mavoErrorOf([&] { importTable(f.db, f.table, f.path(), f.progress); });
     QCOMPARE(error, f.path() + QStringLiteral(" を読み込めませんでした。表は元のままです(database or disk is full)"));
     QCOMPARE(f.rows(), before);
     QVERIFY(!f.db.inTransaction());
@@ -152,7 +154,7 @@ void TestCsvTable::unreadableFileKeepsOldRows()
     const QStringList before = f.rows();
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("TX.CSV")));
 
-    const QString error = fixture::mavoErrorOf([&] { importTable(f.db, f.table, f.path()); });
+    const QString error = fixture::mavoErrorOf([&] { importTable(f.db, f.table, f.path(), f.progress); });
     QVERIFY2(error.startsWith(QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(").arg(f.path())), qPrintable(error));
     QCOMPARE(f.rows(), before);
 }
@@ -165,7 +167,7 @@ void TestCsvTable::exportsRowsAsWritten()
     f.db.exec(QStringLiteral("insert into TX values (2.5, 'a,b', '', -13),"
                              " (3.0, 'ﾀｸ', '€\n', NULL), (NULL, NULL, NULL, NULL), (-1, '①', 'x,y', 0)"));
     const ExportResult result =
-        exportTable(f.db, QStringLiteral("select N, S, Z, B from TX order by rowid"), f.path());
+        exportTable(f.db, QStringLiteral("select N, S, Z, B from TX order by rowid"), f.path(), f.progress);
     QCOMPARE(f.read(), QByteArray("2.5,a,b,,-13\r\n"
                                   "3,\xc0\xb8,?\n,\r\n"
                                   ",,,\r\n"
@@ -175,7 +177,7 @@ void TestCsvTable::exportsRowsAsWritten()
     QCOMPARE(result.substitutedChars, 1);
 
     f.db.exec(QStringLiteral("delete from TX"));
-    QCOMPARE(exportTable(f.db, QStringLiteral("select N, S, Z, B from TX"), f.path()).rows, 0);
+    QCOMPARE(exportTable(f.db, QStringLiteral("select N, S, Z, B from TX"), f.path(), f.progress).rows, 0);
     QCOMPARE(f.read(), QByteArray());
 }
 
@@ -185,7 +187,7 @@ void TestCsvTable::uncreatableFileIsNamed()
     Fixture f;
     const QString path = f.path(QStringLiteral("missing/TX.CSV"));
     const QString error =
-        fixture::mavoErrorOf([&] { exportTable(f.db, QStringLiteral("select * from TX"), path); });
+        fixture::mavoErrorOf([&] { exportTable(f.db, QStringLiteral("select * from TX"), path, f.progress); });
     QVERIFY2(error.startsWith(QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(").arg(path)), qPrintable(error));
     QVERIFY(!QFile::exists(path));
 }

@@ -26,6 +26,7 @@
 #include "Error.h"
 #include "FuzzCheck.h"
 #include "FuzzText.h"
+#include "Progress.h"
 #include "Sqlite.h"
 #include "Structure.h"
 
@@ -203,7 +204,8 @@ void writeFile(const QString& path, const QByteArray& bytes)
 ImportResult import(Connection& db, const TableStructure& table, const QString& path)
 {
     try {
-        return importTable(db, table, path);
+        SilentProgress progress;
+        return importTable(db, table, path, progress);
     } catch (const MavoError& e) {
         require(false, QStringLiteral("the import failed: ") + e.message());
         return {};
@@ -245,8 +247,9 @@ void checkRoundTrip(Connection& db, const TableStructure& table, const QString& 
         names << column.name;
     const QString path = folder + QStringLiteral("/out.csv");
     QFile::remove(path);
+    SilentProgress progress;
     const ExportResult exported = exportTable(
-        db, QStringLiteral("select %1 from %2 order by rowid").arg(names.join(u','), table.table), path);
+        db, QStringLiteral("select %1 from %2 order by rowid").arg(names.join(u','), table.table), path, progress);
     bool hasReal = false;
     const QStringList before = comparableRows(db.handle(), table.table, hasReal);
     if (exported.unsafeValues > 0 || exported.substitutedChars > 0 || hasReal)

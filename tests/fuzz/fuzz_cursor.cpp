@@ -98,7 +98,7 @@ void readAll(const Cursor& cursor)
     for (int r = 0; r < cursor.recordCount(); ++r) {
         for (int c = 0; c < cursor.fieldCount(); ++c) {
             try {
-                Field(&cursor.value(r, c)).asInteger();
+                Field(cursor.value(r, c)).asInteger();
             } catch (const MavoError&) {
             }
         }

@@ -40,9 +40,9 @@ public:
         bool cancellable = false;
         int done = 0;
     };
-    std::unique_ptr<Progress> progress(const QString& label, int total, bool cancellable) override
+    std::unique_ptr<Progress> progress(const QString& label, bool cancellable) override
     {
-        watched << Watched{label, total, cancellable, 0};
+        watched << Watched{label, 0, cancellable, 0};
         return std::make_unique<ScriptedProgress>(*this, int(watched.size()) - 1);
     }
 
@@ -63,10 +63,11 @@ private:
     class ScriptedProgress : public Progress {
     public:
         ScriptedProgress(ScriptedDialogs& dialogs, int index) : dialogs_(dialogs), index_(index) {}
-        bool advance(int done) override
+        bool advance(int done, int total) override
         {
             Watched& w = dialogs_.watched[index_];
             w.done = std::max(w.done, done);
+            w.total = total;
             return !(w.cancellable && dialogs_.stopAt >= 0 && done >= dialogs_.stopAt);
         }
 

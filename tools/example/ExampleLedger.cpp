@@ -21,7 +21,7 @@ public:
     Answer question(const QString&) override { return Answer::Yes; }
     bool confirm(const QString&) override { return false; }
     void error(const QString& text) override { keep(text); }
-    std::unique_ptr<Progress> progress(const QString&, int, bool) override { return std::make_unique<SilentProgress>(); }
+    std::unique_ptr<Progress> progress(const QString&, bool) override { return std::make_unique<SilentProgress>(); }
 
     QString firstText;
 

@@ -1,0 +1,182 @@
+#include "RowStore.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+// A record holds, for each field, its kind in one byte, for a real number the
+// eight bytes of the double, and then the value's text as a length and its
+// UTF-8 bytes. A whole number is kept as its decimal text, which is mostly
+// shorter than eight bytes and is the text the grid shows anyway.
+
+namespace {
+
+void writeLength(QByteArray& buffer, quint64 length)
+{
+    while (length >= 0x80) {
+        buffer.append(char((length & 0x7F) | 0x80));
+        length >>= 7;
+    }
+    buffer.append(char(length));
+}
+
+quint64 readLength(const char*& at)
+{
+    quint64 length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = quint8(*at++);
+        length |= quint64(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            return length;
+    }
+}
+
+// A real number with no fraction reads as the whole number it is, as the
+// statement gives it; 2^63 and beyond have no 64-bit whole number.
+bool isWhole(double real)
+{
+    return std::trunc(real) == real && std::fabs(real) < 9.2e18;
+}
+
+// Skips one field and gives its text; real is set for a real number.
+QByteArrayView readField(const char*& at, Value::Kind& kind, double& real)
+{
+    kind = Value::Kind(*at++);
+    if (kind == Value::Kind::Null)
+        return {};
+    if (kind == Value::Kind::Real) {
+        std::memcpy(&real, at, sizeof real);
+        at += sizeof real;
+    }
+    const auto length = qsizetype(readLength(at));
+    const QByteArrayView text(at, length);
+    at += length;
+    return text;
+}
+
+Value toValue(Value::Kind kind, QByteArrayView text, double real)
+{
+    Value value;
+    value.kind = kind;
+    switch (kind) {
+    case Value::Kind::Null:
+        break;
+    case Value::Kind::Integer:
+        std::from_chars(text.begin(), text.end(), value.integer);
+        value.text = QString::fromLatin1(text);
+        break;
+    case Value::Kind::Real:
+        value.real = real;
+        if (isWhole(real))
+            value.integer = qint64(real);
+        value.text = QString::fromUtf8(text);
+        break;
+    case Value::Kind::Text:
+        value.text = QString::fromUtf8(text);
+        break;
+    }
+    return value;
+}
+
+}
+
+void RowStore::reset(int columns)
+{
+    columns_ = columns;
+    buffer_.clear();
+    rows_.clear();
+}
+
+void RowStore::swap(RowStore& other) noexcept
+{
+    std::swap(columns_, other.columns_);
+    buffer_.swap(other.buffer_);
+    rows_.swap(other.rows_);
+}
+
+void RowStore::appendFrom(const Statement& statement, int firstColumn, qint64 rowid)
+{
+    rows_.push_back({buffer_.size(), rowid});
+    for (int c = firstColumn; c < statement.columnCount(); ++c) {
+        const Statement::Raw raw = statement.raw(c);
+        if (raw.kind == Value::Kind::Real && isWhole(raw.real)) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, qint64(raw.real)).ptr;
+            writeField(raw.kind, QByteArrayView(digits, end - digits), raw.real);
+        } else {
+            writeField(raw.kind, raw.utf8, raw.real);
+        }
+    }
+}
+
+Value RowStore::value(int row, int column) const
+{
+    const char* at = fieldOf(row, column);
+    Value::Kind kind;
+    double real = 0;
+    const QByteArrayView text = readField(at, kind, real);
+    return toValue(kind, text, real);
+}
+
+std::vector<Value> RowStore::values(int row) const
+{
+    std::vector<Value> values;
+    values.reserve(columns_);
+    const char* at = buffer_.constData() + rows_.at(row).offset;
+    for (int c = 0; c < columns_; ++c) {
+        Value::Kind kind;
+        double real = 0;
+        const QByteArrayView text = readField(at, kind, real);
+        values.push_back(toValue(kind, text, real));
+    }
+    return values;
+}
+
+void RowStore::setValues(int row, const std::vector<Value>& values)
+{
+    rows_.at(row).offset = writeRecord(values);
+}
+
+void RowStore::insert(int at, const std::vector<Value>& values)
+{
+    const qsizetype offset = writeRecord(values);
+    rows_.insert(rows_.begin() + at, Row{offset, 0});
+}
+
+void RowStore::remove(int at)
+{
+    rows_.erase(rows_.begin() + at);
+}
+
+qsizetype RowStore::writeRecord(const std::vector<Value>& values)
+{
+    const qsizetype offset = buffer_.size();
+    for (const Value& value : values)
+        writeField(value.kind, value.isNull() ? QByteArray() : value.text.toUtf8(), value.real);
+    return offset;
+}
+
+void RowStore::writeField(Value::Kind kind, QByteArrayView utf8, double real)
+{
+    buffer_.append(char(kind));
+    if (kind == Value::Kind::Null)
+        return;
+    if (kind == Value::Kind::Real)
+        buffer_.append(reinterpret_cast<const char*>(&real), sizeof real);
+    writeLength(buffer_, quint64(utf8.size()));
+    buffer_.append(utf8);
+}
+
+const char* RowStore::fieldOf(int row, int column) const
+{
+    if (column < 0 || column >= columns_)
+        throw std::out_of_range("RowStore: no such column");
+    const char* at = buffer_.constData() + rows_.at(row).offset;
+    for (int c = 0; c < column; ++c) {
+        Value::Kind kind;
+        double real;
+        readField(at, kind, real);
+    }
+    return at;
+}
