@@ -25,6 +25,8 @@ QString TextTable::line(const QStringList& cells, const std::vector<qsizetype>& 
 
 void TextTable::print(std::ostream& out) const
 {
+    if (rows_.empty())
+        return;
     std::vector<qsizetype> widths(header_.size());
     for (size_t c = 0; c < widths.size(); ++c) {
         widths[c] = header_[qsizetype(c)].size();

@@ -14,6 +14,7 @@ public:
 
     TextTable(const QStringList& header, std::vector<Align> aligns);
     void addRow(const QStringList& cells);
+    // Nothing when the table has no rows.
     void print(std::ostream& out) const;
 
 private:
