@@ -10,6 +10,7 @@
 #include "Builder.h"
 #include "Data.h"
 #include "PairTable.h"
+#include "Pairs.h"
 #include "Plain.h"
 
 namespace {
@@ -59,6 +60,9 @@ private:
 // edited, as the page opens it but without the grid.
 void cursorMemory(benchmark::State& state)
 {
+    // What the last benchmark kept goes first, so that only the load moves
+    // the heap.
+    releaseKept();
     const int rows = int(state.range(0));
     const BenchLedger ledger(rows, Use::Read);
     const double text = double(readAsText(PlainDb(ledger.path()).handle(),
