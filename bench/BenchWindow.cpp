@@ -1,25 +1,17 @@
 #include "BenchWindow.h"
 
-#include <sqlite3.h>
+#include <QDir>
 
-BenchLedger::BenchLedger()
+BenchWindow::BenchWindow(const QString& folder)
 {
-    createLedger(dir_.path());
-}
-
-void BenchLedger::fill(const std::function<void(sqlite3*)>& fill) const
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(path().toUtf8().constData(), &db);
-    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    fill(db);
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
-BenchWindow::BenchWindow(const BenchLedger& ledger)
-{
-    QDir::setCurrent(ledger.folder());
+    QDir::setCurrent(folder);
     window = std::make_unique<TmavoF>(dm, &dialogs);
     window->FormActivate();
+}
+
+LedgerWindow::LedgerWindow(int rows, Use use) : ledger(rows, use), bench(ledger.folder()) {}
+
+LedgerWindow& keptWindow(const Case& c, Use use)
+{
+    return kept<LedgerWindow>(c, c.rows, use);
 }

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
-#include <QDir>
-#include <QTemporaryDir>
-
+#include "BenchLedger.h"
 #include "Data.h"
 #include "Dialogs.h"
 #include "MavoU.h"
-#include "NewLedger.h"
-
-struct sqlite3;
+#include "Pairs.h"
 
 // Answers every question with "はい" and shows nothing; an error box stops
 // the benchmark, since its figures would mean nothing.
@@ -24,25 +19,25 @@ public:
     std::unique_ptr<Progress> progress(const QString&) override { return std::make_unique<SilentProgress>(); }
 };
 
-// A new ledger in a folder of its own, filled by a script before the window
-// opens it.
-class BenchLedger {
-public:
-    BenchLedger();
-    QString folder() const { return dir_.path(); }
-    QString path() const { return dir_.filePath(QStringLiteral("SQDB.DB")); }
-    // Runs fill on a connection of its own, inside one transaction.
-    void fill(const std::function<void(sqlite3*)>& fill) const;
-
-private:
-    QTemporaryDir dir_;
-};
-
-// The real window on a ledger, after its first activation.
+// The real window, headless, on the ledger in the folder, after its first
+// activation; the folder is the current directory, as at a real start.
 struct BenchWindow {
-    explicit BenchWindow(const BenchLedger& ledger);
+    explicit BenchWindow(const QString& folder);
 
     YesDialogs dialogs;
     Tdm dm;
     std::unique_ptr<TmavoF> window;
 };
+
+// A window on a generated ledger of its own.
+struct LedgerWindow {
+    LedgerWindow(int rows, Use use);
+
+    TmavoF& w() { return *bench.window; }
+    Tdm& dm() { return bench.dm; }
+
+    BenchLedger ledger;
+    BenchWindow bench;
+};
+
+LedgerWindow& keptWindow(const Case& c, Use use);

@@ -1,54 +1,96 @@
-#include <sqlite3.h>
-
-#include <benchmark/benchmark.h>
+#include <QString>
 
 #include "BenchWindow.h"
+#include "Benchmarks.h"
+#include "Builder.h"
 #include "CashBookPage.h"
-#include "LedgerGenerator.h"
+#include "LedgerPage.h"
+#include "PageLoads.h"
+#include "Plain.h"
 
 namespace {
 
-// A generated ledger whose cash book holds the given number of rows.
-void generateCashBook(const BenchLedger& ledger, int rows)
+void readRows(benchmark::State& state, const Case& c, const QString& sql)
 {
-    LedgerShape shape;
-    shape.cashRows = rows;
-    fillLedger(ledger.path(), shape);
-}
-
-// The cash book's load as a reset runs it: the catalogue read, the cursor
-// opened on every row in CNT order, the grid following.
-void cashBookLoad(benchmark::State& state)
-{
-    BenchLedger ledger;
-    generateCashBook(ledger, int(state.range(0)));
-    BenchWindow bench(ledger);
+    sqlite3* db = keptPlain(c, Use::Read).db.handle();
     for (auto _ : state)
-        bench.window->ts5->ud5(1);
+        benchmark::DoNotOptimize(readAsText(db, sql));
 }
 
-// Plain SQLite reading the same rows as text.
-void baselineLoad(benchmark::State& state)
+void plainCashBook(benchmark::State& state, const Case& c)
 {
-    BenchLedger ledger;
-    generateCashBook(ledger, int(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open(ledger.path().toUtf8().constData(), &db);
+    readRows(state, c, QStringLiteral("select %1 from AKZGIO order by CNT").arg(cashBookColumns));
+}
+
+void plainLedger(benchmark::State& state, const Case& c)
+{
+    readRows(state, c,
+             QStringLiteral("select %1 from AKZDTY where KID = %2 order by CNT").arg(ledgerColumns).arg(benchAccount));
+}
+
+// As the first activation and every summary build load it.
+void accountListLoad(benchmark::State& state, const Case& c)
+{
+    TmavoF& w = keptWindow(c, Use::Read).w();
     for (auto _ : state) {
-        sqlite3_stmt* read = nullptr;
-        sqlite3_prepare_v2(db, "select CNT, DT, SG, NG, ZG, TYO from AKZGIO order by CNT", -1, &read, nullptr);
-        long long bytes = 0;
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            for (int c = 0; c < 6; ++c)
-                bytes += sqlite3_column_bytes(read, c) + (sqlite3_column_text(read, c) ? 1 : 0);
-        }
-        benchmark::DoNotOptimize(bytes);
-        sqlite3_finalize(read);
+        w.builder().swh = QStringLiteral(" order by KID ");
+        w.ts1->uq3();
     }
-    sqlite3_close(db);
+}
+
+void plainAccountList(benchmark::State& state, const Case& c)
+{
+    readRows(state, c, QStringLiteral("select KID, SD, SYU, KNAM, TNO, KZNO, BKO from AKZLST order by KID"));
+}
+
+// The end of a summary build: the builder's SELECT of LKSZ opened on qzs, the
+// cursor of the summary grid. The page opens it only at the end of a build.
+void summaryGridLoad(benchmark::State& state, const Case& c)
+{
+    LedgerWindow& f = keptWindow(c, Use::Read);
+    Builder& b = f.w().builder();
+    Cursor& qzs = f.dm().qzs;
+    for (auto _ : state) {
+        b.stnm = QStringLiteral("LKSZ");
+        b.swh.clear();
+        b.ucSql(1);
+        qzs.close();
+        qzs.setSql(b.sqw);
+        qzs.open();
+    }
+}
+
+void plainSummaryGrid(benchmark::State& state, const Case& c)
+{
+    readRows(state, c, QStringLiteral("select SD, KID, KNAM, TDT, ZG, TYO, SDT from LKSZ"));
 }
 
 }
 
-BENCHMARK(baselineLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(cashBookLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
+void cashBookReset(benchmark::State& state, const Case& c)
+{
+    TmavoF& w = keptWindow(c, Use::Read).w();
+    for (auto _ : state)
+        w.ts5->ud5(1);
+}
+
+void ledgerAccountLoad(benchmark::State& state, const Case& c)
+{
+    TmavoF& w = keptWindow(c, Use::Read).w();
+    for (auto _ : state)
+        w.ts1->ud1(1);
+}
+
+void registerLoads()
+{
+    const std::string textLoop = "a sqlite3_step loop reading the same rows as text";
+    registerPair({"cashBookLoad", "the cash book reset (ud5 1): every row by CNT into qgg and the grid", textLoop, 1.5},
+                 cashBookReset, plainCashBook);
+    registerPair({"ledgerLoad", "the ledger taking its account (ud1 1): the account's rows by CNT into qkm", textLoop,
+                  1.5},
+                 ledgerAccountLoad, plainLedger);
+    registerPair({"accountListLoad", "the account list by KID into qkl (uq3)", textLoop, 1.5}, accountListLoad,
+                 plainAccountList);
+    registerPair({"summaryGridLoad", "the balance summary LKSZ into qzs, as a build ends", textLoop, 1.5},
+                 summaryGridLoad, plainSummaryGrid);
+}

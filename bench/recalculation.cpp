@@ -1,72 +1,90 @@
 #include <sqlite3.h>
 
-#include <benchmark/benchmark.h>
-
 #include "BenchWindow.h"
+#include "Benchmarks.h"
 #include "CashBookPage.h"
+#include "LedgerPage.h"
+#include "Plain.h"
 
 namespace {
 
-// The cash book with the given number of rows, their balances all wrong.
-void fillCashBook(const BenchLedger& ledger, int rows)
+// The first recalculation of a ledger also makes the index on CNT that every
+// later one uses; the figures are those of the recalculations after it.
+struct RecalculatedWindow {
+    explicit RecalculatedWindow(int rows) : window(rows, Use::Change)
+    {
+        window.w().ts5->uq4(7);
+        window.w().ts1->uq1(7);
+    }
+
+    LedgerWindow window;
+};
+
+TmavoF& recalculatedWindow(const Case& c)
 {
-    ledger.fill([rows](sqlite3* db) {
-        sqlite3_exec(db,
-                     "create table AKZGIO (CNT Integer, DT nchar(10), SG Integer, NG Integer, ZG Integer, TYO nchar(60))",
-                     nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "insert into AKZGIO values (?1, '2024/01/01', ?2, ?3, 0, 'ｺｰﾋｰ代')", -1, &insert, nullptr);
-        for (int n = 1; n <= rows; ++n) {
-            sqlite3_bind_int(insert, 1, n);
-            sqlite3_bind_int(insert, 2, n % 3 == 0 ? 0 : 120);
-            sqlite3_bind_int(insert, 3, n % 3 == 0 ? 500 : 0);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-    });
+    return kept<RecalculatedWindow>(c, c.rows).window.w();
 }
 
-// The cash book's recalculation as its button runs it.
-void cashBookRecalculation(benchmark::State& state)
+// The button's question answered "はい", the closing message confirmed.
+void cashBookRecalculation(benchmark::State& state, const Case& c)
 {
-    BenchLedger ledger;
-    fillCashBook(ledger, int(state.range(0)));
-    BenchWindow bench(ledger);
+    CashBookPage& page = *recalculatedWindow(c).ts5;
     for (auto _ : state)
-        bench.window->ts5->uq4(7);
+        page.uq4(7);
 }
 
-// Plain SQLite doing the same work: the rows read in CNT order, the running
-// balance written back by rowid in one transaction.
-void baselineRecalculation(benchmark::State& state)
+void ledgerRecalculation(benchmark::State& state, const Case& c)
 {
-    BenchLedger ledger;
-    fillCashBook(ledger, int(state.range(0)));
-    sqlite3* db = nullptr;
-    sqlite3_open(ledger.path().toUtf8().constData(), &db);
+    LedgerPage& page = *recalculatedWindow(c).ts1;
+    for (auto _ : state)
+        page.uq1(7);
+}
+
+// The rows read in CNT order and the running balance written back by rowid,
+// in one transaction.
+void runningBalance(benchmark::State& state, const Case& c, const QString& select, const char* update)
+{
+    sqlite3* db = keptPlain(c, Use::Change).db.handle();
     for (auto _ : state) {
-        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-        sqlite3_stmt* read = nullptr;
-        sqlite3_stmt* update = nullptr;
-        sqlite3_prepare_v2(db, "select rowid, SG, NG from AKZGIO order by CNT", -1, &read, nullptr);
-        sqlite3_prepare_v2(db, "update AKZGIO set ZG = ?1 where rowid = ?2", -1, &update, nullptr);
-        long long balance = 0;
+        execPlain(db, "begin");
+        sqlite3_stmt* read = preparePlain(db, select);
+        sqlite3_stmt* write = preparePlain(db, QString::fromLatin1(update));
+        qint64 balance = 0;
         while (sqlite3_step(read) == SQLITE_ROW) {
             balance += sqlite3_column_int64(read, 2) - sqlite3_column_int64(read, 1);
-            sqlite3_bind_int64(update, 1, balance);
-            sqlite3_bind_int64(update, 2, sqlite3_column_int64(read, 0));
-            sqlite3_step(update);
-            sqlite3_reset(update);
+            sqlite3_bind_int64(write, 1, balance);
+            sqlite3_bind_int64(write, 2, sqlite3_column_int64(read, 0));
+            stepPlain(db, write);
+            sqlite3_reset(write);
         }
         sqlite3_finalize(read);
-        sqlite3_finalize(update);
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_finalize(write);
+        execPlain(db, "commit");
     }
-    sqlite3_close(db);
+}
+
+void plainCashBookBalances(benchmark::State& state, const Case& c)
+{
+    runningBalance(state, c, QStringLiteral("select rowid, SG, NG from AKZGIO order by CNT"),
+                   "update AKZGIO set ZG = ?1 where rowid = ?2");
+}
+
+void plainLedgerBalances(benchmark::State& state, const Case& c)
+{
+    runningBalance(state, c,
+                   QStringLiteral("select rowid, HG, UG from AKZDTY where KID = %1 order by CNT").arg(benchAccount),
+                   "update AKZDTY set ZG = ?1 where rowid = ?2");
 }
 
 }
 
-BENCHMARK(baselineRecalculation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(cashBookRecalculation)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void registerRecalculations()
+{
+    const std::string update = "the running balance UPDATEd by rowid in one transaction";
+    registerPair({"cashBookRecalculation", "残高再計算 on the cash book (uq4 7), answered はい, then the page reset",
+                  update, 3},
+                 cashBookRecalculation, plainCashBookBalances);
+    registerPair({"ledgerRecalculation", "残高再計算 on the account (uq1 7), answered はい, then the account reloaded",
+                  update, 3},
+                 ledgerRecalculation, plainLedgerBalances);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// Each registers its pairs, in the order they run.
+void registerStartUp();
+void registerLoads();
+void registerRegistrations();
+void registerPreviews();
+void registerSearches();
+void registerRecalculations();
+void registerSummary();
+void registerCsv();
+void registerGridEdit();
+void registerMemory();

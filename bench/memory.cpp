@@ -1,0 +1,109 @@
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "BenchLedger.h"
+#include "Benchmarks.h"
+#include "Builder.h"
+#include "Data.h"
+#include "PairTable.h"
+#include "Pairs.h"
+#include "Plain.h"
+
+namespace {
+
+// Blocks of the main arena and of the others, and blocks mapped on their own
+// (the large arrays).
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+// The highest heap in use while it watches, sampled from a thread of its own.
+class HeapPeak {
+public:
+    HeapPeak() : peak_(heapInUse()), sampler_([this] { sample(); }) {}
+    ~HeapPeak() { stop(); }
+    HeapPeak(const HeapPeak&) = delete;
+    HeapPeak& operator=(const HeapPeak&) = delete;
+
+    double stop()
+    {
+        if (sampler_.joinable()) {
+            done_ = true;
+            sampler_.join();
+        }
+        return peak_;
+    }
+
+private:
+    void sample()
+    {
+        using namespace std::chrono_literals;
+        while (!done_) {
+            peak_ = std::max(peak_.load(), heapInUse());
+            std::this_thread::sleep_for(100us);
+        }
+        peak_ = std::max(peak_.load(), heapInUse());
+    }
+
+    std::atomic<bool> done_ = false;
+    std::atomic<double> peak_;
+    std::thread sampler_;
+};
+
+// The cash book opened on qgg with the builder's SELECT, so that it can be
+// edited, as the page opens it but without the grid.
+void cursorMemory(benchmark::State& state)
+{
+    // What the last benchmark kept goes first, so that only the load moves
+    // the heap.
+    releaseKept();
+    const int rows = int(state.range(0));
+    const BenchLedger ledger(rows, Use::Read);
+    const double text = double(readAsText(PlainDb(ledger.path()).handle(),
+                                          QStringLiteral("select %1 from AKZGIO").arg(cashBookColumns)));
+    Tdm dm;
+    dm.csq.open(ledger.path());
+    Builder b(dm, [](const QString& message) { qFatal("%s", qPrintable(message)); });
+    b.stnm = QStringLiteral("AKZGIO");
+    b.swh = QStringLiteral(" order by CNT ");
+    b.ucSql(1);
+    Cursor& qgg = dm.qgg;
+    qgg.setSql(b.sqw);
+    // The first load fills the connection's page cache, which stays; the
+    // second measures the cursor alone.
+    qgg.open();
+    qgg.close();
+    double before = 0;
+    double peak = 0;
+    double held = 0;
+    for (auto _ : state) {
+        before = heapInUse();
+        HeapPeak watch;
+        qgg.open();
+        peak = watch.stop();
+        held = heapInUse();
+        state.PauseTiming();
+        qgg.close();
+        state.ResumeTiming();
+    }
+    state.counters[MemoryFigures::held] = (held - before) / rows;
+    state.counters[MemoryFigures::peak] = (peak - before) / rows;
+    state.counters[MemoryFigures::text] = text / rows;
+}
+
+}
+
+void registerMemory()
+{
+    benchmark::RegisterBenchmark(MemoryFigures::name, cursorMemory)
+        ->Arg(MemoryFigures::rows)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
