@@ -12,13 +12,14 @@
 
 namespace {
 
-void writeLength(QByteArray& buffer, quint64 length)
+char* writeLength(char* at, quint64 length)
 {
     while (length >= 0x80) {
-        buffer.append(char((length & 0x7F) | 0x80));
+        *at++ = char((length & 0x7F) | 0x80);
         length >>= 7;
     }
-    buffer.append(char(length));
+    *at++ = char(length);
+    return at;
 }
 
 quint64 readLength(const char*& at)
@@ -100,9 +101,11 @@ void RowStore::appendFrom(const Statement& statement, int firstColumn, qint64 ro
     rows_.push_back({buffer_.size(), rowid});
     for (int c = firstColumn; c < statement.columnCount(); ++c) {
         const Statement::Raw raw = statement.raw(c);
-        if (raw.kind == Value::Kind::Real && isWhole(raw.real)) {
+        const bool whole = raw.kind == Value::Kind::Integer || (raw.kind == Value::Kind::Real && isWhole(raw.real));
+        if (whole) {
             char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, qint64(raw.real)).ptr;
+            const qint64 number = raw.kind == Value::Kind::Integer ? raw.integer : qint64(raw.real);
+            const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
             writeField(raw.kind, QByteArrayView(digits, end - digits), raw.real);
         } else {
             writeField(raw.kind, raw.utf8, raw.real);
@@ -159,12 +162,18 @@ qsizetype RowStore::writeRecord(const std::vector<Value>& values)
 
 void RowStore::writeField(Value::Kind kind, QByteArrayView utf8, double real)
 {
-    buffer_.append(char(kind));
-    if (kind == Value::Kind::Null)
-        return;
-    if (kind == Value::Kind::Real)
-        buffer_.append(reinterpret_cast<const char*>(&real), sizeof real);
-    writeLength(buffer_, quint64(utf8.size()));
+    // The kind, the real number and the length go in with one append.
+    char head[1 + sizeof real + 10];
+    char* at = head;
+    *at++ = char(kind);
+    if (kind != Value::Kind::Null) {
+        if (kind == Value::Kind::Real) {
+            std::memcpy(at, &real, sizeof real);
+            at += sizeof real;
+        }
+        at = writeLength(at, quint64(utf8.size()));
+    }
+    buffer_.append(head, at - head);
     buffer_.append(utf8);
 }
 

@@ -198,13 +198,14 @@ Value Statement::column(int column) const
 
 Statement::Raw Statement::raw(int column) const
 {
-    Raw raw{Value::Kind::Null, 0, {}};
+    Raw raw{Value::Kind::Null, 0, 0, {}};
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_NULL:
         return raw;
     case SQLITE_INTEGER:
         raw.kind = Value::Kind::Integer;
-        break;
+        raw.integer = sqlite3_column_int64(stmt_, column);
+        return raw;
     case SQLITE_FLOAT:
         raw.kind = Value::Kind::Real;
         raw.real = sqlite3_column_double(stmt_, column);
@@ -235,8 +236,10 @@ void Connection::open(const QString& path)
 {
     close();
     sqlite3* raw = nullptr;
+    // A connection is used by the thread that opened it only, so the engine
+    // need not lock it on every call.
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (rc != SQLITE_OK)
         throw openError(path, raw ? engineError(raw) : EngineError(QString::fromUtf8(sqlite3_errstr(rc)), rc));

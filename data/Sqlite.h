@@ -64,11 +64,12 @@ public:
     QString columnName(int column) const;
     Value column(int column) const;
     // A column as the engine holds it, for code that keeps the UTF-8 text:
-    // the text of any value but NULL (a number's as the engine writes it),
-    // valid until the next step.
+    // a whole number as it is, any other value but NULL also as its text (a
+    // real number's as the engine writes it), valid until the next step.
     struct Raw {
         Value::Kind kind;
-        double real;  // for Real
+        qint64 integer;  // for Integer
+        double real;     // for Real
         QByteArrayView utf8;
     };
     Raw raw(int column) const;
