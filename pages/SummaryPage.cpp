@@ -13,7 +13,26 @@
 #include "Error.h"
 #include "LedgerPage.h"
 #include "Numbers.h"
-#include "SqlText.h"
+
+namespace {
+
+// The engine's order for max(): any number before any text, numbers by value,
+// texts by their UTF-8 bytes.
+bool ordersAfter(const Value& a, const Value& b)
+{
+    const bool aText = a.kind == Value::Kind::Text;
+    const bool bText = b.kind == Value::Kind::Text;
+    if (aText != bText)
+        return aText;
+    if (aText)
+        return a.text.toUtf8() > b.text.toUtf8();
+    if (a.kind == Value::Kind::Integer && b.kind == Value::Kind::Integer)
+        return a.integer > b.integer;
+    const auto number = [](const Value& v) { return v.kind == Value::Kind::Integer ? double(v.integer) : v.real; };
+    return number(a) > number(b);
+}
+
+}
 
 using namespace Controls;
 
@@ -121,21 +140,26 @@ void SummaryPage::build()
 }
 
 // One pass over the ledger finds each account's row with the highest CNT
-// dated on or before the as-of date: SQLite takes the bare columns of a
-// max() query from the row that holds the maximum.
+// dated on or before the as-of date, the first such row where two share it.
+// A grouped max() would give the same rows, but the engine sorts the whole
+// ledger for it, which on a million rows costs several times the pass.
 void SummaryPage::readLatestRows(const QString& asOf)
 {
-    Cursor& qw = ctx.dm.qw;
-    qw.close();
-    qw.setSql(QStringLiteral(" select KID, max(CNT) as CNT, DT, ZG, TYO from AKZDTY where DT <= %1 group by KID ")
-                  .arg(sqlQuoted(asOf)));
-    qw.open();
     latest_.clear();
-    for (int row = 0; row < qw.recordCount(); ++row) {
-        latest_.insert(qw.value(row, 0).text,
-                       {qw.value(row, 2), qw.value(row, 3), qw.value(row, 4)});
+    QHash<QString, Value> highest;
+    Statement rows(ctx.dm.csq.handle(),
+                   QStringLiteral(" select KID, CNT, DT, ZG, TYO from AKZDTY"
+                                  " where DT <= ?1 and KID is not null and CNT is not null "));
+    rows.bind(1, asOf);
+    while (rows.step()) {
+        const QString kid = rows.column(0).text;
+        const Value count = rows.column(1);
+        const auto found = highest.constFind(kid);
+        if (found != highest.constEnd() && !ordersAfter(count, found.value()))
+            continue;
+        highest.insert(kid, count);
+        latest_.insert(kid, {rows.column(2), rows.column(3), rows.column(4)});
     }
-    qw.close();
 }
 
 void SummaryPage::writeRows(const QString& asOf, Progress& progress)
