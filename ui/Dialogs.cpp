@@ -57,9 +57,9 @@ public:
 
     bool advance(int done, int total) override
     {
-        if (!shown_ || clock_.elapsed() >= 50) {
+        if (!reported_ || clock_.elapsed() >= 50) {
             show(done, total);
-            shown_ = true;
+            reported_ = true;
             clock_.restart();
         }
         return !dialog_.wasCanceled();
@@ -75,7 +75,7 @@ private:
 
     QProgressDialog dialog_;
     QString label_;
-    bool shown_ = false;
+    bool reported_ = false;
     QElapsedTimer clock_;
 };
 
