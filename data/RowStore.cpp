@@ -1,7 +1,6 @@
 #include "RowStore.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -33,13 +32,6 @@ quint64 readLength(const char*& at)
     }
 }
 
-// A real number with no fraction reads as the whole number it is, as the
-// statement gives it; 2^63 and beyond have no 64-bit whole number.
-bool isWhole(double real)
-{
-    return std::trunc(real) == real && std::fabs(real) < 9.2e18;
-}
-
 // Skips one field and gives its text; real is set for a real number.
 QByteArrayView readField(const char*& at, Value::Kind& kind, double& real)
 {
@@ -56,11 +48,13 @@ QByteArrayView readField(const char*& at, Value::Kind& kind, double& real)
     return text;
 }
 
-Value toValue(Value::Kind kind, QByteArrayView text, double real)
+// Reads one field into the value the statement would have given.
+Value readValue(const char*& at)
 {
     Value value;
-    value.kind = kind;
-    switch (kind) {
+    double real = 0;
+    const QByteArrayView text = readField(at, value.kind, real);
+    switch (value.kind) {
     case Value::Kind::Null:
         break;
     case Value::Kind::Integer:
@@ -69,7 +63,7 @@ Value toValue(Value::Kind kind, QByteArrayView text, double real)
         break;
     case Value::Kind::Real:
         value.real = real;
-        if (isWhole(real))
+        if (Value::isWhole(real))
             value.integer = qint64(real);
         value.text = QString::fromUtf8(text);
         break;
@@ -101,7 +95,7 @@ void RowStore::appendFrom(const Statement& statement, int firstColumn, qint64 ro
     rows_.push_back({buffer_.size(), rowid});
     for (int c = firstColumn; c < statement.columnCount(); ++c) {
         const Statement::Raw raw = statement.raw(c);
-        const bool whole = raw.kind == Value::Kind::Integer || (raw.kind == Value::Kind::Real && isWhole(raw.real));
+        const bool whole = raw.kind == Value::Kind::Integer || (raw.kind == Value::Kind::Real && Value::isWhole(raw.real));
         if (whole) {
             char digits[24];
             const qint64 number = raw.kind == Value::Kind::Integer ? raw.integer : qint64(raw.real);
@@ -116,10 +110,7 @@ void RowStore::appendFrom(const Statement& statement, int firstColumn, qint64 ro
 Value RowStore::value(int row, int column) const
 {
     const char* at = fieldOf(row, column);
-    Value::Kind kind;
-    double real = 0;
-    const QByteArrayView text = readField(at, kind, real);
-    return toValue(kind, text, real);
+    return readValue(at);
 }
 
 std::vector<Value> RowStore::values(int row) const
@@ -127,12 +118,8 @@ std::vector<Value> RowStore::values(int row) const
     std::vector<Value> values;
     values.reserve(columns_);
     const char* at = buffer_.constData() + rows_.at(row).offset;
-    for (int c = 0; c < columns_; ++c) {
-        Value::Kind kind;
-        double real = 0;
-        const QByteArrayView text = readField(at, kind, real);
-        values.push_back(toValue(kind, text, real));
-    }
+    for (int c = 0; c < columns_; ++c)
+        values.push_back(readValue(at));
     return values;
 }
 

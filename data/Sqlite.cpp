@@ -71,6 +71,11 @@ bool EngineError::rowRefused() const
     }
 }
 
+bool Value::isWhole(double real)
+{
+    return std::trunc(real) == real && std::fabs(real) < 9.2e18;
+}
+
 bool Value::isWholeNumber() const
 {
     return kind == Kind::Integer || (kind == Kind::Real && QString::number(integer) == text);
@@ -180,8 +185,7 @@ Value Statement::column(int column) const
     case SQLITE_FLOAT:
         v.kind = Value::Kind::Real;
         v.real = sqlite3_column_double(stmt_, column);
-        // 2^63 and beyond have no 64-bit whole number to stand for them.
-        if (std::trunc(v.real) == v.real && std::fabs(v.real) < 9.2e18) {
+        if (Value::isWhole(v.real)) {
             v.integer = qint64(v.real);
             v.text = QString::number(v.integer);
         } else {

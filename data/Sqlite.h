@@ -23,6 +23,9 @@ struct Value {
 
     bool isNull() const { return kind == Kind::Null; }
     bool isWholeNumber() const;
+    // A real number with no fraction that a 64-bit whole number stands for;
+    // 2^63 and beyond have none.
+    static bool isWhole(double real);
 };
 
 // An error the engine reported. rowRefused() tells a statement turned down

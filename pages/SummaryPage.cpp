@@ -115,6 +115,8 @@ void SummaryPage::build()
     Builder& b = ctx.b;
     const QString asOf = b01dtE->text();
     ctx.dm.qzs.close();
+    QString stopped;
+    QString failed;
     try {
         b.swh = QStringLiteral(" order by SD, KID ");
         ledger_.uq3();
@@ -124,19 +126,19 @@ void SummaryPage::build()
         uq2(2);
         writeRows(asOf, *progress);
         transaction.commit();
-    } catch (const WorkStopped& stopped) {
-        showSummary();
-        ledger_.retakeAccount();
-        ctx.dialogs.information(stopped.message());
-        return;
+    } catch (const WorkStopped& e) {
+        stopped = e.message();
     } catch (const MavoError& e) {
-        showSummary();
-        ledger_.retakeAccount();
-        ctx.dialogs.error(e.message() + QStringLiteral("。残高表は前回の集計のままです"));
-        return;
+        failed = e.message() + QStringLiteral("。残高表は前回の集計のままです");
     }
+    // Built, stopped or failed, the grid and the ledger's header follow what
+    // LKSZ and the account list hold now, before any box is shown.
     showSummary();
     ledger_.retakeAccount();
+    if (!stopped.isEmpty())
+        ctx.dialogs.information(stopped);
+    else if (!failed.isEmpty())
+        ctx.dialogs.error(failed);
 }
 
 // One pass over the ledger finds each account's row with the highest CNT
@@ -146,7 +148,6 @@ void SummaryPage::build()
 void SummaryPage::readLatestRows(const QString& asOf)
 {
     latest_.clear();
-    QHash<QString, Value> highest;
     Statement rows(ctx.dm.csq.handle(),
                    QStringLiteral(" select KID, CNT, DT, ZG, TYO from AKZDTY"
                                   " where DT <= ?1 and KID is not null and CNT is not null "));
@@ -154,11 +155,10 @@ void SummaryPage::readLatestRows(const QString& asOf)
     while (rows.step()) {
         const QString kid = rows.column(0).text;
         const Value count = rows.column(1);
-        const auto found = highest.constFind(kid);
-        if (found != highest.constEnd() && !ordersAfter(count, found.value()))
+        const auto found = latest_.constFind(kid);
+        if (found != latest_.constEnd() && !ordersAfter(count, found->cnt))
             continue;
-        highest.insert(kid, count);
-        latest_.insert(kid, {rows.column(2), rows.column(3), rows.column(4)});
+        latest_.insert(kid, {count, rows.column(2), rows.column(3), rows.column(4)});
     }
 }
 

@@ -32,6 +32,7 @@ public:
 private:
     // The ledger row that gives an account's date, balance and note.
     struct LedgerRow {
+        Value cnt;
         Value dt;
         Value zg;
         Value tyo;
