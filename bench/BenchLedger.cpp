@@ -37,7 +37,7 @@ void buildSummaryAndExport(const QString& folder)
     BenchWindow bench(folder);
     TmavoF& window = *bench.window;
     window.ts2->b01dtE->setText(asOfDate());
-    window.ts2->uq2(1);
+    window.ts2->uq2(SummaryPage::Operation::Build);
     for (int kind : {1, 3, 5, 7})
         window.ts4->uq5CSV(kind);
 }

@@ -53,7 +53,7 @@ void summaryGridLoad(benchmark::State& state, const Case& c)
     for (auto _ : state) {
         b.stnm = QStringLiteral("LKSZ");
         b.swh.clear();
-        b.ucSql(1);
+        b.ucSql(SqlKind::Select);
         qzs.close();
         qzs.setSql(b.sqw);
         qzs.open();
@@ -71,14 +71,14 @@ void cashBookReset(benchmark::State& state, const Case& c)
 {
     TmavoF& w = keptWindow(c, Use::Read).w();
     for (auto _ : state)
-        w.ts5->ud5(1);
+        w.ts5->ud5(CashBookPage::View::Reset);
 }
 
 void ledgerAccountLoad(benchmark::State& state, const Case& c)
 {
     TmavoF& w = keptWindow(c, Use::Read).w();
     for (auto _ : state)
-        w.ts1->ud1(1);
+        w.ts1->ud1(LedgerPage::View::TakeAccount);
 }
 
 void registerLoads()

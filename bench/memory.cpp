@@ -72,7 +72,7 @@ void cursorMemory(benchmark::State& state)
     Builder b(dm, [](const QString& message) { qFatal("%s", qPrintable(message)); });
     b.stnm = QStringLiteral("AKZGIO");
     b.swh = QStringLiteral(" order by CNT ");
-    b.ucSql(1);
+    b.ucSql(SqlKind::Select);
     Cursor& qgg = dm.qgg;
     qgg.setSql(b.sqw);
     // The first load fills the connection's page cache, which stays; the

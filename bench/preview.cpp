@@ -32,7 +32,7 @@ void ledgerPreview(benchmark::State& state, const Case& c)
     LedgerPage& page = *f.w().ts1;
     Cursor& qkm = f.dm().qkm;
     qkm.moveTo(qkm.recordCount() / 2);
-    page.ud1(3);
+    page.ud1(LedgerPage::View::TakeRow);
     for (auto _ : state)
         page.uc1Zg();
 }

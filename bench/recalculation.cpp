@@ -13,8 +13,8 @@ namespace {
 struct RecalculatedWindow {
     explicit RecalculatedWindow(int rows) : window(rows, Use::Change)
     {
-        window.w().ts5->uq4(7);
-        window.w().ts1->uq1(7);
+        window.w().ts5->uq4(EntryOperation::Recalculate);
+        window.w().ts1->uq1(EntryOperation::Recalculate);
     }
 
     LedgerWindow window;
@@ -30,14 +30,14 @@ void cashBookRecalculation(benchmark::State& state, const Case& c)
 {
     CashBookPage& page = *recalculatedWindow(c).ts5;
     for (auto _ : state)
-        page.uq4(7);
+        page.uq4(EntryOperation::Recalculate);
 }
 
 void ledgerRecalculation(benchmark::State& state, const Case& c)
 {
     LedgerPage& page = *recalculatedWindow(c).ts1;
     for (auto _ : state)
-        page.uq1(7);
+        page.uq1(EntryOperation::Recalculate);
 }
 
 // The rows read in CNT order and the running balance written back by rowid,

@@ -52,7 +52,7 @@ void cashBookModify(benchmark::State& state, const Case& c)
     int n = 0;
     registration(state, page.d17rgB, [&] {
         qgg.moveTo(qgg.recordCount() / 2);
-        page.ud5(2);
+        page.ud5(CashBookPage::View::TakeRow);
         page.d13sgE->setText(nextAmount(n));
         page.d14ngE->clear();
     });
@@ -79,7 +79,7 @@ void ledgerModify(benchmark::State& state, const Case& c)
     int n = 0;
     registration(state, page.a19rgB, [&] {
         qkm.moveTo(qkm.recordCount() / 2);
-        page.ud1(3);
+        page.ud1(LedgerPage::View::TakeRow);
         page.a14kbE->setText(QStringLiteral("12"));
         page.a15hgE->setText(nextAmount(n));
         page.a16ugE->clear();

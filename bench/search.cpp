@@ -33,13 +33,13 @@ void search(benchmark::State& state, QLineEdit* description, const QString& word
 void cashBookSearch(benchmark::State& state, const Case& c)
 {
     CashBookPage& page = *keptWindow(c, Use::Read).w().ts5;
-    search(state, page.d16tyE, cashWord, [&page] { page.ud5(1); });
+    search(state, page.d16tyE, cashWord, [&page] { page.ud5(CashBookPage::View::Reset); });
 }
 
 void ledgerSearch(benchmark::State& state, const Case& c)
 {
     LedgerPage& page = *keptWindow(c, Use::Read).w().ts1;
-    search(state, page.a18tyoE, ledgerWord, [&page] { page.ud1(1); });
+    search(state, page.a18tyoE, ledgerWord, [&page] { page.ud1(LedgerPage::View::TakeAccount); });
 }
 
 void plainSearch(benchmark::State& state, const Case& c, const QString& sql)

@@ -14,7 +14,7 @@ void summaryBuild(benchmark::State& state, const Case& c)
     SummaryPage& page = *keptWindow(c, Use::Change).w().ts2;
     page.b01dtE->setText(asOfDate());
     for (auto _ : state)
-        page.uq2(1);
+        page.uq2(SummaryPage::Operation::Build);
 }
 
 // What the build reads of the ledger, read once.

@@ -9,6 +9,11 @@
 
 class Tdm;
 
+// The kinds of statement ucSql builds.
+enum class SqlKind { Select = 1, Insert = 2, Update = 3, CreateTable = 6, FormatSlot9 = 7 };
+// What uqTst looks up: the table's structure rows into qst, or only its id.
+enum class StructureLookup { Rows = 1, TableId = 2 };
+
 // Sixty value slots numbered 1 to 60; column n of the current table is in
 // slot 10 + n. A slot number outside that range stops the build.
 class ValueSlots {
@@ -37,14 +42,16 @@ public:
     QString stid;  // table id of the last successful catalogue lookup
     QString stdb;  // database selector
 
-    // 1 select, 2 insert, 3 update, 6 create table, 7 format slot 9.
+    // The designed entry point takes a SqlKind's number.
     void ucSql(int kind);
+    void ucSql(SqlKind kind) { ucSql(int(kind)); }
     // Mode 1 numeric, mode 2 character cut to length; false when a numeric
     // value is rejected (the value is then left as it was).
     bool ucNul(QString& value, int mode, int length);
-    // 2 finds the table id of stnm; 1 also loads its structure rows into qst.
-    // False when the catalogue has no such table.
+    // Finds the table id of stnm and, for Rows, loads its structure rows
+    // into qst. False when the catalogue has no such table.
     bool uqTst(int kind);
+    bool uqTst(StructureLookup kind) { return uqTst(int(kind)); }
     // Executes sqw and commits; false, with the database unchanged, when sqw
     // is empty or the engine refuses it. The reason stays in lastError().
     bool uexSql();

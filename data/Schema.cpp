@@ -22,23 +22,22 @@ void Schema::uqCdb()
     b_.stdb = QDir::currentPath() + QStringLiteral("/SQDB.DB");
     dm_.csq.open(b_.stdb);
     b_.stdb = QStringLiteral("csq");
-    uqCtbl(1);
+    uqCtbl(Step::AllTables);
 }
 
 void Schema::uqCtbl(int kind)
 {
-    switch (kind) {
-    case 1: return ensureAll();
-    case 2: b_.uexSql(); return;
-    case 3: return ensureTable();
-    case 5:
+    switch (Step(kind)) {
+    case Step::AllTables: return ensureAll();
+    case Step::Execute: b_.uexSql(); return;
+    case Step::Table: return ensureTable();
+    case Step::SeedLedger:
         seed("AKZDTY", {"1", "1", "2022/10/01", "3", "", "10", "10", "繰越"});
         if (afterLedgerSeed_)
             afterLedgerSeed_();
         return;
-    case 6: return seed("AKZLST", {"1", "1", "普通", "ゆうちょ(例)", "058", "1234567", ""});
-    case 7: return seed("AKZGIO", {"1", "2022/10/07", "", "10", "10", "繰越"});
-    default: return;
+    case Step::SeedAccounts: return seed("AKZLST", {"1", "1", "普通", "ゆうちょ(例)", "058", "1234567", ""});
+    case Step::SeedCashBook: return seed("AKZGIO", {"1", "2022/10/07", "", "10", "10", "繰越"});
     }
 }
 
@@ -47,7 +46,7 @@ void Schema::ensureAll()
     b_.stdb = QStringLiteral("csq");
     for (const char* table : {"AKZDTY", "AKZLST", "AKZGIO", "LKSZ"}) {
         b_.stnm = QString::fromLatin1(table);
-        uqCtbl(3);
+        uqCtbl(Step::Table);
     }
     createCountIndex(dm_.csq, QStringLiteral("AKZDTY"));
     createCountIndex(dm_.csq, QStringLiteral("AKZGIO"));
@@ -62,8 +61,8 @@ void Schema::ensureTable()
     qw.setSql(b_.sqw);
     qw.open();
     if (qw.field(QStringLiteral("CNT")).asInteger() <= 0) {
-        b_.ucSql(6);
-        uqCtbl(2);
+        b_.ucSql(SqlKind::CreateTable);
+        uqCtbl(Step::Execute);
     }
     // One row tells whether the table is empty; reading them all would take
     // seconds on a ledger of decades.
@@ -72,11 +71,11 @@ void Schema::ensureTable()
     qw.open();
     if (qw.recordCount() == 0) {
         if (b_.stnm == u"AKZDTY")
-            uqCtbl(5);
+            uqCtbl(Step::SeedLedger);
         else if (b_.stnm == u"AKZLST")
-            uqCtbl(6);
+            uqCtbl(Step::SeedAccounts);
         else if (b_.stnm == u"AKZGIO")
-            uqCtbl(7);
+            uqCtbl(Step::SeedCashBook);
     }
     qw.close();
 }
@@ -90,6 +89,6 @@ void Schema::seed(const char* table, const std::initializer_list<const char*>& v
     for (const char* value : values)
         b_.sa[slot++] = QString::fromUtf8(value);
     b_.stnm = QString::fromLatin1(table);
-    b_.ucSql(2);
-    uqCtbl(2);
+    b_.ucSql(SqlKind::Insert);
+    uqCtbl(Step::Execute);
 }

@@ -24,10 +24,12 @@ public:
     // that the ledger page can show the account list's state.
     Schema(Tdm& dm, Builder& builder, Hook afterLedgerSeed);
 
+    // What uqCtbl does, by its designed kinds.
+    enum class Step { AllTables = 1, Execute = 2, Table = 3, SeedLedger = 5, SeedAccounts = 6, SeedCashBook = 7 };
+
     void uqCdb();
-    // 1 all tables, 2 execute sqw, 3 the table named by stnm,
-    // 5, 6, 7 the seed row of AKZDTY, AKZLST, AKZGIO.
     void uqCtbl(int kind);
+    void uqCtbl(Step step) { uqCtbl(int(step)); }
 
 private:
     void ensureAll();

@@ -9,6 +9,7 @@
 #include "Controls.h"
 #include "Data.h"
 #include "DataGrid.h"
+#include "EntryFields.h"
 
 using namespace Controls;
 
@@ -19,6 +20,23 @@ CashBookPage::CashBookPage(PageContext& ctx, QWidget* parent) : EntryPage(QStrin
     watchControls();
 }
 
+namespace {
+
+const EntryFields entryFields{{
+    {QStringLiteral("DT"), QStringLiteral("日付"), QStringLiteral("Label19"), 40, QStringLiteral("d12dtE"), 8, 130,
+     Align::Left, InputMethod::Unchanged},
+    {QStringLiteral("SG"), QStringLiteral("出金額"), QStringLiteral("Label20"), 160, QStringLiteral("d13sgE"), 140,
+     108, Align::Right, InputMethod::Off},
+    {QStringLiteral("NG"), QStringLiteral("入金額"), QStringLiteral("Label21"), 272, QStringLiteral("d14ngE"), 250,
+     108, Align::Right, InputMethod::Off},
+    {QStringLiteral("ZG"), QStringLiteral("残高"), QStringLiteral("Label22"), 400, QStringLiteral("d15zgE"), 360, 128,
+     Align::Right, InputMethod::Off},
+    {QStringLiteral("TYO"), QStringLiteral("摘要"), QStringLiteral("Label23"), 544, QStringLiteral("d16tyE"), 490, 240,
+     Align::Left, InputMethod::Katakana},
+}, 48, 80};
+
+}
+
 void CashBookPage::buildControls()
 {
     QFrame* a51P = panel(this, QStringLiteral("a51P"), 80);
@@ -27,33 +45,18 @@ void CashBookPage::buildControls()
     d01czgB = button(a51P, QStringLiteral("d01czgB"), QStringLiteral("残高再計算"), 752, 48, 130, 25);
 
     dg4 = new DataGrid(QStringLiteral("dg4"), ctx.dialogs, ctx.dm.qgg,
-                       {{QStringLiteral("DT"), QStringLiteral("日付")},
-                        {QStringLiteral("SG"), QStringLiteral("出金額")},
-                        {QStringLiteral("NG"), QStringLiteral("入金額")},
-                        {QStringLiteral("ZG"), QStringLiteral("残高")},
-                        {QStringLiteral("TYO"), QStringLiteral("摘要")},
-                        {QStringLiteral("CNT"), QString()}},
-                       this);
+                       entryFields.gridColumns({QStringLiteral("CNT")}), this);
 
     QFrame* a52P = panel(this, QStringLiteral("a52P"), 120);
     d10modL = modeLabel(a52P, QStringLiteral("d10modL"), 8, 8, 30);
     d11cntL = label(a52P, QStringLiteral("d11cntL"), QStringLiteral("d11cntL"), 104, 8, 17);
-    label(a52P, QStringLiteral("Label19"), QStringLiteral("日付"), 40, 48);
-    label(a52P, QStringLiteral("Label20"), QStringLiteral("出金額"), 160, 48);
-    label(a52P, QStringLiteral("Label21"), QStringLiteral("入金額"), 272, 48);
-    label(a52P, QStringLiteral("Label22"), QStringLiteral("残高"), 400, 48);
-    label(a52P, QStringLiteral("Label23"), QStringLiteral("摘要"), 544, 48);
-    d12dtE = edit(a52P, QStringLiteral("d12dtE"), 8, 80, 130, Align::Left, InputMethod::Unchanged);
-    d13sgE = edit(a52P, QStringLiteral("d13sgE"), 140, 80, 108, Align::Right, InputMethod::Off);
-    d14ngE = edit(a52P, QStringLiteral("d14ngE"), 250, 80, 108, Align::Right, InputMethod::Off);
-    d15zgE = edit(a52P, QStringLiteral("d15zgE"), 360, 80, 128, Align::Right, InputMethod::Off);
-    d16tyE = edit(a52P, QStringLiteral("d16tyE"), 490, 80, 240, Align::Left, InputMethod::Katakana);
+    const QList<QLineEdit*> edits = entryFields.build(a52P);
+    d12dtE = edits[0];
+    d13sgE = edits[1];
+    d14ngE = edits[2];
+    d15zgE = edits[3];
+    d16tyE = edits[4];
     d17rgB = button(a52P, QStringLiteral("d17rgB"), QStringLiteral("登録(&R)"), 760, 83, 100, 25);
-    captionBy(d12dtE, QStringLiteral("Label19"));
-    captionBy(d13sgE, QStringLiteral("Label20"));
-    captionBy(d14ngE, QStringLiteral("Label21"));
-    captionBy(d15zgE, QStringLiteral("Label22"));
-    captionBy(d16tyE, QStringLiteral("Label23"));
 
     stack(a51P, dg4, a52P);
     tabOrder_ = {d01czgB, d12dtE, d13sgE, d14ngE, d15zgE, d16tyE, d17rgB, dg4};
@@ -66,12 +69,8 @@ void CashBookPage::describePage()
     page.cursor = &ctx.dm.qgg;
     page.grid = dg4;
     page.mode = d10modL;
-    page.columns = {{QStringLiteral("CNT"), d11cntL, QStringLiteral("CNT")},
-                    {QStringLiteral("DT"), d12dtE, QStringLiteral("日付")},
-                    {QStringLiteral("SG"), d13sgE, QStringLiteral("出金額")},
-                    {QStringLiteral("NG"), d14ngE, QStringLiteral("入金額")},
-                    {QStringLiteral("ZG"), d15zgE, QStringLiteral("残高")},
-                    {QStringLiteral("TYO"), d16tyE, QStringLiteral("摘要")}};
+    page.columns = QList<EntryColumn>{{QStringLiteral("CNT"), d11cntL, QStringLiteral("CNT")}}
+                   + entryFields.entryColumns({d12dtE, d13sgE, d14ngE, d15zgE, d16tyE});
     page.paidOutField = QStringLiteral("SG");
     page.receivedField = QStringLiteral("NG");
     page.noAmounts = QStringLiteral("出金額、入金額に入力がありません");
@@ -99,7 +98,7 @@ void CashBookPage::watchControls()
 
 void CashBookPage::d01czgBClick()
 {
-    uq4(7);
+    uq4(EntryOperation::Recalculate);
 }
 
 void CashBookPage::d12dtEEnter()
@@ -109,12 +108,7 @@ void CashBookPage::d12dtEEnter()
 
 void CashBookPage::d12dtEKeyDown(int key, Qt::KeyboardModifiers shift)
 {
-    if (key == Keys::Esc)
-        ctx.shell.focusTabs();
-    else if (key == Keys::Enter)
-        ctx.shell.nextControl();
-    else
-        stepDate(d12dtE, key, shift);
+    dateKey(d12dtE, key, shift, [this] { ctx.shell.focusTabs(); });
 }
 
 void CashBookPage::d13sgEExit()
@@ -149,12 +143,13 @@ bool CashBookPage::uq4(int kind)
 
 void CashBookPage::ud5(int kind)
 {
-    if (kind == 1) {
+    switch (View(kind)) {
+    case View::Reset:
         ctx.b.swh = rowsTail();
-        uq4(1);
+        uq4(EntryOperation::Load);
         clearEntry();
-    } else if (kind == 2) {
-        takeRow();
+        break;
+    case View::TakeRow: takeRow(); break;
     }
 }
 
@@ -165,16 +160,16 @@ void CashBookPage::uc5Zg()
 
 void CashBookPage::showStored()
 {
-    ud5(1);
+    ud5(View::Reset);
 }
 
 void CashBookPage::showRecalculated()
 {
-    ud5(1);
+    ud5(View::Reset);
 }
 
 void CashBookPage::leaveGrid()
 {
-    ud5(1);
+    ud5(View::Reset);
     d12dtE->setFocus();
 }

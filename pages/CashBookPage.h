@@ -10,12 +10,14 @@ class CashBookPage : public EntryPage {
 public:
     CashBookPage(PageContext& ctx, QWidget* parent);
 
-    // 1 load with swh, 2 register new, 3 register modification, 4 next row
-    // number, 5 entry into slots, 6 execute sqw, 7 recalculate balances.
-    // Kinds 2, 3 and 6 return false when nothing was stored.
+    // What ud5 shows, by its designed kinds.
+    enum class View { Reset = 1, TakeRow = 2 };
+
+    // The designed entry points take the kind's number.
     bool uq4(int kind);
-    // 1 reset the page, 2 take the grid's current row for modification.
+    bool uq4(EntryOperation kind) { return uq4(int(kind)); }
     void ud5(int kind);
+    void ud5(View kind) { ud5(int(kind)); }
     // The balance preview.
     void uc5Zg();
 

@@ -193,7 +193,7 @@ void CsvPage::uq5CSV(int kind)
 void CsvPage::exportCsv(const QString& path)
 {
     ctx.dialogs.information(QStringLiteral(" CSVﾌｧｲﾙに書出します "));
-    ctx.b.ucSql(1);
+    ctx.b.ucSql(SqlKind::Select);
     // An empty statement means the catalogue has no such table; the builder
     // has said so.
     if (ctx.b.sqw.isEmpty())
@@ -211,7 +211,7 @@ void CsvPage::importCsv(const QString& path)
     if (ctx.dialogs.question(QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか ")) != Dialogs::Answer::Yes)
         return;
     // The catalogue is read once for the whole file.
-    if (!ctx.b.uqTst(1))
+    if (!ctx.b.uqTst(StructureLookup::Rows))
         return;
     const auto progress = ctx.dialogs.progress(QStringLiteral("%1 を読み込んでいます").arg(path));
     ctx.dialogs.information(importSummary(importTable(ctx.dm.csq, ctx.b.structure(), path, *progress)));

@@ -1,17 +1,15 @@
 #include "EntryPage.h"
 
-#include <vector>
-
 #include <QLabel>
 #include <QLineEdit>
 
+#include "Balances.h"
 #include "Builder.h"
 #include "Data.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "Error.h"
 #include "Numbers.h"
-#include "Schema.h"
 #include "SqlText.h"
 
 const QString EntryPage::newMode = QStringLiteral("新規");
@@ -54,36 +52,6 @@ int balanceOf(const Field& zg)
     return zg.asString().isEmpty() ? 0 : zg.asInteger();
 }
 
-struct RowBalance {
-    Value count;
-    int balance;
-};
-
-// Every balance in one transaction: the table holds either all new balances
-// or all old ones. The index keeps each row's lookup from reading the whole
-// table, which made large tables take minutes.
-void writeBalances(Connection& db, const QString& table, const std::vector<RowBalance>& balances, Progress& progress)
-{
-    Transaction transaction(db);
-    createCountIndex(db, table);
-    Statement update(db.handle(), QStringLiteral("update %1 set ZG = ?1 where CNT = ?2").arg(table));
-    const int total = int(balances.size());
-    int done = 0;
-    for (const RowBalance& row : balances) {
-        update.bind(1, qint64(row.balance));
-        update.bind(2, row.count);
-        try {
-            update.step();
-        } catch (const MavoError& e) {
-            throw MavoError(QStringLiteral("CNT %1 の残高を書き込めません(%2)").arg(row.count.text, e.message()));
-        }
-        update.reset();
-        if (!progress.advance(++done, total))
-            throw WorkStopped(QStringLiteral("残高の再計算を中止しました。残高は一つも変更していません"));
-    }
-    transaction.commit();
-}
-
 }
 
 EntryPage::EntryPage(const QString& name, PageContext& ctx, QWidget* parent) : Page(name, ctx, parent) {}
@@ -111,22 +79,22 @@ QWidget* EntryPage::controlOf(const QString& field) const
 bool EntryPage::operate(int kind)
 {
     ctx.b.stnm = d.table;
-    switch (kind) {
-    case 1: load(); return true;
-    case 2:
+    switch (EntryOperation(kind)) {
+    case EntryOperation::Load: load(); return true;
+    case EntryOperation::RegisterNew:
         if (!insertEntry())
             return false;
         showStored();
         return true;
-    case 3:
+    case EntryOperation::RegisterModification:
         if (!mayModify() || !updateEntry())
             return false;
         showStored();
         return true;
-    case 4: nextNumber(); return true;
-    case 5: copyIntoSlots(); return true;
-    case 6: return execute();
-    case 7:
+    case EntryOperation::NextNumber: nextNumber(); return true;
+    case EntryOperation::IntoSlots: copyIntoSlots(); return true;
+    case EntryOperation::Execute: return execute();
+    case EntryOperation::Recalculate:
         if (recalculate()) {
             showRecalculated();
             ctx.dialogs.information(QStringLiteral("残高再計算を終了しました"));
@@ -142,10 +110,15 @@ void EntryPage::registerEntry()
     if (!entryCanBeStored())
         return;
     if (inNewMode())
-        operate(2);
+        operate(int(EntryOperation::RegisterNew));
     else if (inModifyMode())
-        operate(3);
+        operate(int(EntryOperation::RegisterModification));
     date->setFocus();
+}
+
+void EntryPage::requireScope() const
+{
+    d.scope();
 }
 
 bool EntryPage::inNewMode() const
@@ -169,7 +142,7 @@ void EntryPage::load()
     Builder& b = ctx.b;
     cursor.close();
     b.stnm = d.table;
-    b.ucSql(1);
+    b.ucSql(SqlKind::Select);
     cursor.setSql(b.sqw);
     cursor.open();
     applyDisplayWidths(cursor);
@@ -235,7 +208,7 @@ bool EntryPage::insertEntry()
     copyIntoSlots();
     ctx.b.swh.clear();
     ctx.b.stnm = d.table;
-    ctx.b.ucSql(2);
+    ctx.b.ucSql(SqlKind::Insert);
     if (execute())
         return true;
     setTextOf(count, typedCount);
@@ -247,13 +220,13 @@ bool EntryPage::updateEntry()
     copyIntoSlots();
     ctx.b.swh = QStringLiteral(" where CNT = ") + ctx.b.sa[11];
     ctx.b.stnm = d.table;
-    ctx.b.ucSql(3);
+    ctx.b.ucSql(SqlKind::Update);
     return execute();
 }
 
 bool EntryPage::entryCanBeStored()
 {
-    d.scope();
+    requireScope();
     if (paidOut->text().isEmpty() && received->text().isEmpty()) {
         ctx.dialogs.information(d.noAmounts);
         date->setFocus();
@@ -269,7 +242,7 @@ bool EntryPage::columnsFit()
 {
     Builder& b = ctx.b;
     b.stnm = d.table;
-    if (!b.uqTst(1))
+    if (!b.uqTst(StructureLookup::Rows))
         return false;
     const TableStructure& structure = b.structure();
     for (int i = 0; i < d.columns.size() && i < structure.columnCount(); ++i) {
@@ -354,28 +327,10 @@ bool EntryPage::recalculate()
     // may have been typed by hand.
     if (ctx.dialogs.question(d.recalculationQuestion) != Dialogs::Answer::Yes)
         return false;
-    ctx.b.swh = rowsTail();
-    load();
-    const Cursor& cursor = *d.cursor;
-    const int rowNumber = cursor.fieldIndex(QStringLiteral("CNT"));
-    const int paidOut = cursor.fieldIndex(d.paidOutField);
-    const int received = cursor.fieldIndex(d.receivedField);
-    std::vector<RowBalance> balances;
-    balances.reserve(cursor.recordCount());
-    int balance = 0;
+    const BalanceRows rows{d.table, d.scope(), d.paidOutField, d.receivedField};
     try {
-        for (int row = 0; row < cursor.recordCount(); ++row) {
-            const Value& cnt = cursor.value(row, rowNumber);
-            try {
-                balance = Numbers::checked(qint64(balance) - Field(cursor.value(row, paidOut)).asInteger()
-                                           + Field(cursor.value(row, received)).asInteger());
-            } catch (const MavoError& e) {
-                throw MavoError(QStringLiteral("CNT %1 の残高を計算できません(%2)").arg(cnt.text, e.message()));
-            }
-            balances.push_back({cnt, balance});
-        }
         const auto progress = ctx.dialogs.progress(QStringLiteral("残高を再計算しています"));
-        writeBalances(ctx.dm.csq, d.table, balances, *progress);
+        Balances::recalculate(ctx.dm.csq, rows, *progress);
     } catch (const WorkStopped& stopped) {
         ctx.dialogs.information(stopped.message());
         return false;

@@ -44,6 +44,18 @@ struct EntryDescription {
     std::function<QString(const QString& escaped)> searchTail;
 };
 
+// The data operations of both entry pages (uq4, uq1) by their designed kinds.
+// Registering and executing tell whether anything was stored.
+enum class EntryOperation {
+    Load = 1,  // opens the cursor with swh
+    RegisterNew,
+    RegisterModification,
+    NextNumber,
+    IntoSlots,
+    Execute,  // runs sqw
+    Recalculate,
+};
+
 // The machinery that both entry pages share: load, clear, take a row, copy
 // into slots, next row number, preview, register, search and recalculation.
 // Each page keeps its designed operation names as thin methods over it.
@@ -57,10 +69,7 @@ protected:
     EntryPage(const QString& name, PageContext& ctx, QWidget* parent);
     void describe(EntryDescription page);
 
-    // The data operations of both pages by their designed kinds: 1 load with
-    // swh, 2 register new, 3 register a modification, 4 next row number, 5
-    // entry into slots, 6 execute sqw, 7 recalculate the balances. Kinds 2,
-    // 3 and 6 return false when nothing was stored.
+    // The designed entry point of uq4 and uq1: an EntryOperation's number.
     bool operate(int kind);
     // The registration button: the entry checked, then stored as new or as
     // a modification.
@@ -92,6 +101,9 @@ protected:
 
     bool inNewMode() const;
     bool inModifyMode() const;
+    // Throws, for the user to read, when the page cannot tell its rows: the
+    // ledger's account id missing or no number.
+    void requireScope() const;
 
     // What the pages do differently: after a row was stored, after the
     // balances were recalculated, and on Esc in the grid.

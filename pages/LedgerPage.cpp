@@ -10,6 +10,7 @@
 #include "Data.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
+#include "EntryFields.h"
 #include "Error.h"
 #include "Numbers.h"
 
@@ -20,6 +21,25 @@ LedgerPage::LedgerPage(PageContext& ctx, QWidget* parent) : EntryPage(QStringLit
     buildControls();
     describePage();
     watchControls();
+}
+
+namespace {
+
+const EntryFields entryFields{{
+    {QStringLiteral("DT"), QStringLiteral("日付"), QStringLiteral("Label4"), 40, QStringLiteral("a13dtE"), 8, 128,
+     Align::Left, InputMethod::Off},
+    {QStringLiteral("KB"), QStringLiteral("区分"), QStringLiteral("Label5"), 136, QStringLiteral("a14kbE"), 138, 50,
+     Align::Right, InputMethod::Off},
+    {QStringLiteral("HG"), QStringLiteral("払額"), QStringLiteral("Label6"), 248, QStringLiteral("a15hgE"), 190, 128,
+     Align::Right, InputMethod::Off},
+    {QStringLiteral("UG"), QStringLiteral("受額"), QStringLiteral("Label7"), 376, QStringLiteral("a16ugE"), 328, 128,
+     Align::Right, InputMethod::Off},
+    {QStringLiteral("ZG"), QStringLiteral("残高"), QStringLiteral("Label8"), 504, QStringLiteral("a17zgE"), 458, 128,
+     Align::Right, InputMethod::Off},
+    {QStringLiteral("TYO"), QStringLiteral("摘要"), QStringLiteral("Label9"), 624, QStringLiteral("a18tyoE"), 588, 160,
+     Align::Left, InputMethod::Katakana},
+}, 40, 72};
+
 }
 
 void LedgerPage::buildControls()
@@ -35,38 +55,19 @@ void LedgerPage::buildControls()
     captionBy(a01idE, QStringLiteral("Label1"));
 
     dg1 = new DataGrid(QStringLiteral("dg1"), ctx.dialogs, ctx.dm.qkm,
-                       {{QStringLiteral("DT"), QStringLiteral("日付")},
-                        {QStringLiteral("KB"), QStringLiteral("区分")},
-                        {QStringLiteral("HG"), QStringLiteral("払額")},
-                        {QStringLiteral("UG"), QStringLiteral("受額")},
-                        {QStringLiteral("ZG"), QStringLiteral("残高")},
-                        {QStringLiteral("TYO"), QStringLiteral("摘要")},
-                        {QStringLiteral("CNT"), QString()},
-                        {QStringLiteral("KID"), QString()}},
-                       this);
+                       entryFields.gridColumns({QStringLiteral("CNT"), QStringLiteral("KID")}), this);
 
     QFrame* a12P = panel(this, QStringLiteral("a12P"), 120);
     a11modL = modeLabel(a12P, QStringLiteral("a11modL"), 8, 8, 27);
     a12cntL = label(a12P, QStringLiteral("a12cntL"), QStringLiteral("a12cntL"), 88, 8, 17);
-    label(a12P, QStringLiteral("Label4"), QStringLiteral("日付"), 40, 40);
-    label(a12P, QStringLiteral("Label5"), QStringLiteral("区分"), 136, 40);
-    label(a12P, QStringLiteral("Label6"), QStringLiteral("払額"), 248, 40);
-    label(a12P, QStringLiteral("Label7"), QStringLiteral("受額"), 376, 40);
-    label(a12P, QStringLiteral("Label8"), QStringLiteral("残高"), 504, 40);
-    label(a12P, QStringLiteral("Label9"), QStringLiteral("摘要"), 624, 40);
-    a13dtE = edit(a12P, QStringLiteral("a13dtE"), 8, 72, 128, Align::Left, InputMethod::Off);
-    a14kbE = edit(a12P, QStringLiteral("a14kbE"), 138, 72, 50, Align::Right, InputMethod::Off);
-    a15hgE = edit(a12P, QStringLiteral("a15hgE"), 190, 72, 128, Align::Right, InputMethod::Off);
-    a16ugE = edit(a12P, QStringLiteral("a16ugE"), 328, 72, 128, Align::Right, InputMethod::Off);
-    a17zgE = edit(a12P, QStringLiteral("a17zgE"), 458, 72, 128, Align::Right, InputMethod::Off);
-    a18tyoE = edit(a12P, QStringLiteral("a18tyoE"), 588, 72, 160, Align::Left, InputMethod::Katakana);
+    const QList<QLineEdit*> edits = entryFields.build(a12P);
+    a13dtE = edits[0];
+    a14kbE = edits[1];
+    a15hgE = edits[2];
+    a16ugE = edits[3];
+    a17zgE = edits[4];
+    a18tyoE = edits[5];
     a19rgB = button(a12P, QStringLiteral("a19rgB"), QStringLiteral("登録(&R)"), 768, 75, 100, 25);
-    captionBy(a13dtE, QStringLiteral("Label4"));
-    captionBy(a14kbE, QStringLiteral("Label5"));
-    captionBy(a15hgE, QStringLiteral("Label6"));
-    captionBy(a16ugE, QStringLiteral("Label7"));
-    captionBy(a17zgE, QStringLiteral("Label8"));
-    captionBy(a18tyoE, QStringLiteral("Label9"));
 
     stack(a11P, dg1, a12P);
     tabOrder_ = {a01idE, a04rcB, a13dtE, a14kbE, a15hgE, a16ugE, a17zgE, a18tyoE, a19rgB, dg1};
@@ -79,20 +80,19 @@ void LedgerPage::describePage()
     page.cursor = &ctx.dm.qkm;
     page.grid = dg1;
     page.mode = a11modL;
-    page.columns = {{QStringLiteral("CNT"), a12cntL, QStringLiteral("CNT")},
-                    {QStringLiteral("KID"), a01idE, QStringLiteral("口座ID"), false},
-                    {QStringLiteral("DT"), a13dtE, QStringLiteral("日付")},
-                    {QStringLiteral("KB"), a14kbE, QStringLiteral("区分")},
-                    {QStringLiteral("HG"), a15hgE, QStringLiteral("払額")},
-                    {QStringLiteral("UG"), a16ugE, QStringLiteral("受額")},
-                    {QStringLiteral("ZG"), a17zgE, QStringLiteral("残高")},
-                    {QStringLiteral("TYO"), a18tyoE, QStringLiteral("摘要")}};
+    // The account id is the page's choice of account, which taking a row for
+    // modification leaves alone.
+    page.columns = QList<EntryColumn>{{QStringLiteral("CNT"), a12cntL, QStringLiteral("CNT")},
+                                      {QStringLiteral("KID"), a01idE, QStringLiteral("口座ID"), false}}
+                   + entryFields.entryColumns({a13dtE, a14kbE, a15hgE, a16ugE, a17zgE, a18tyoE});
     page.paidOutField = QStringLiteral("HG");
     page.receivedField = QStringLiteral("UG");
     page.noAmounts = QStringLiteral("出金額、入金額とも入力がありません");
     page.recalculationQuestion = QStringLiteral("現在の口座残高を再計算しますか?");
     page.previewCountsNonNumbersAsZero = true;
     page.scope = [this] { return accountCondition(); };
+    // The search also leaves the condition after the account in scratch slot
+    // 2, as the designed search does; nothing reads it afterwards.
     page.searchTail = [this](const QString& escaped) {
         ctx.b.sa[2] = QStringLiteral(" and TYO like '%") + escaped + QStringLiteral("%'  order by CNT ");
         return QStringLiteral(" where ") + accountCondition() + QStringLiteral("  ") + ctx.b.sa[2];
@@ -132,7 +132,7 @@ void LedgerPage::watchControls()
 
 void LedgerPage::a04rcBClick()
 {
-    uq1(7);
+    uq1(EntryOperation::Recalculate);
 }
 
 void LedgerPage::a13dtEEnter()
@@ -142,12 +142,7 @@ void LedgerPage::a13dtEEnter()
 
 void LedgerPage::a13dtEKeyDown(int key, Qt::KeyboardModifiers shift)
 {
-    if (key == Keys::Esc)
-        a01idE->setFocus();
-    else if (key == Keys::Enter)
-        ctx.shell.nextControl();
-    else
-        stepDate(a13dtE, key, shift);
+    dateKey(a13dtE, key, shift, [this] { a01idE->setFocus(); });
 }
 
 // Enter skips the receipt: a payment has none.
@@ -214,7 +209,7 @@ void LedgerPage::stepAccount(int key)
         if (qkl.eof())
             qkl.first();
     }
-    ud1(1);
+    ud1(View::TakeAccount);
 }
 
 // 10 and below are receipts, 11 and above payments.
@@ -260,18 +255,18 @@ bool LedgerPage::uq1(int kind)
 void LedgerPage::showStored()
 {
     ctx.b.swh = rowsTail();
-    uq1(1);
-    ud1(2);
+    uq1(EntryOperation::Load);
+    ud1(View::ClearEntry);
 }
 
 void LedgerPage::showRecalculated()
 {
-    ud1(1);
+    ud1(View::TakeAccount);
 }
 
 void LedgerPage::leaveGrid()
 {
-    ud1(1);
+    ud1(View::TakeAccount);
     a01idE->setFocus();
 }
 
@@ -300,23 +295,22 @@ void LedgerPage::uq3()
     Cursor& qkl = ctx.dm.qkl;
     qkl.close();
     ctx.b.stnm = QStringLiteral("AKZLST");
-    ctx.b.ucSql(1);
+    ctx.b.ucSql(SqlKind::Select);
     qkl.setSql(ctx.b.sqw);
     qkl.open();
 }
 
 void LedgerPage::ud1(int kind)
 {
-    if (kind == 2) {
-        clearEntry();
-        return;
+    switch (View(kind)) {
+    case View::TakeAccount: return takeAccount();
+    case View::ClearEntry: return clearEntry();
+    case View::TakeRow: return takeRow();
     }
-    if (kind == 3) {
-        takeRow();
-        return;
-    }
-    if (kind != 1)
-        return;
+}
+
+void LedgerPage::takeAccount()
+{
     const Cursor& qkl = ctx.dm.qkl;
     for (auto [label, field] : {std::pair{a02nmL, "KNAM"}, std::pair{a03knL, "KZNO"}}) {
         label->setText(qkl.isOpen() ? qkl.field(QString::fromLatin1(field)).asString() : QString());
@@ -330,15 +324,15 @@ void LedgerPage::ud1(int kind)
         return;
     }
     ctx.b.swh = rowsTail();
-    uq1(1);
+    uq1(EntryOperation::Load);
 }
 
 void LedgerPage::ud3()
 {
     ctx.b.swh = QStringLiteral(" order by KID ");
     uq3();
-    ud1(1);
-    ud1(2);
+    ud1(View::TakeAccount);
+    ud1(View::ClearEntry);
 }
 
 void LedgerPage::retakeAccount()
@@ -346,7 +340,7 @@ void LedgerPage::retakeAccount()
     Cursor& qkl = ctx.dm.qkl;
     if (qkl.isOpen() && !a01idE->text().isEmpty())
         qkl.locate(QStringLiteral("KID"), a01idE->text());
-    ud1(1);
+    ud1(View::TakeAccount);
 }
 
 void LedgerPage::uc1Zg()

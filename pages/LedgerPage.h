@@ -10,16 +10,19 @@ class LedgerPage : public EntryPage {
 public:
     LedgerPage(PageContext& ctx, QWidget* parent);
 
-    // 1 load qkm with swh, 2 register new, 3 register modification, 4 next
-    // row number, 5 entry into slots, 6 execute sqw, 7 recalculate the
-    // account's balances. Kinds 2, 3 and 6 return false when nothing was
-    // stored.
+    // What ud1 shows, by its designed kinds: the account of qkl's current
+    // row with its rows, the cleared entry, qkm's current row for
+    // modification.
+    enum class View { TakeAccount = 1, ClearEntry = 2, TakeRow = 3 };
+
+    // The designed entry points take the kind's number. uq1 works on qkm and
+    // the account's rows.
     bool uq1(int kind);
+    bool uq1(EntryOperation kind) { return uq1(int(kind)); }
     // Loads the account list qkl with swh.
     void uq3();
-    // 1 take the account from qkl and load its rows, 2 clear the entry
-    // state, 3 take qkm's current row for modification.
     void ud1(int kind);
+    void ud1(View kind) { ud1(int(kind)); }
     // Start of the page: the account list by KID, its first account, new mode.
     void ud3();
     // The balance preview.
@@ -55,6 +58,7 @@ private:
     void describePage();
     void watchControls();
     QString accountCondition() const;
+    void takeAccount();
     void stepAccount(int key);
     void a01idEKeyDown(int key);
     void a04rcBClick();

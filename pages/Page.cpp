@@ -49,13 +49,17 @@ void Page::onClick(QPushButton* button, std::function<void()> handler)
     connect(button, &QPushButton::clicked, this, [this, handler] { guarded(ctx.dialogs, handler); });
 }
 
-void Page::stepDate(QLineEdit* field, int key, Qt::KeyboardModifiers shift)
+void Page::dateKey(QLineEdit* field, int key, Qt::KeyboardModifiers shift, const std::function<void()>& back)
 {
-    if (key != Keys::Up && key != Keys::Down)
-        return;
-    QString date = field->text();
-    ucDt(date, key, shift, ctx.dialogs);
-    field->setText(date);
+    if (key == Keys::Esc) {
+        back();
+    } else if (key == Keys::Enter) {
+        ctx.shell.nextControl();
+    } else if (key == Keys::Up || key == Keys::Down) {
+        QString date = field->text();
+        ucDt(date, key, shift, ctx.dialogs);
+        field->setText(date);
+    }
 }
 
 void Page::stack(QWidget* top, QWidget* middle, QWidget* bottom)

@@ -34,8 +34,9 @@ protected:
     // A click, by mouse, Space, Enter or the button's Alt key, runs the
     // handler guarded.
     void onClick(QPushButton* button, std::function<void()> handler);
-    // Up and Down step the field's date.
-    void stepDate(QLineEdit* field, int key, Qt::KeyboardModifiers shift);
+    // The keys of every date field: Up and Down step the date (a month with
+    // Shift), Enter moves on, Esc goes back by the page's own step.
+    void dateKey(QLineEdit* field, int key, Qt::KeyboardModifiers shift, const std::function<void()>& back);
 
     PageContext& ctx;
     FieldEvents* events;

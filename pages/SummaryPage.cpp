@@ -11,28 +11,9 @@
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "Error.h"
+#include "LatestRows.h"
 #include "LedgerPage.h"
 #include "Numbers.h"
-
-namespace {
-
-// The engine's order for max(): any number before any text, numbers by value,
-// texts by their UTF-8 bytes.
-bool ordersAfter(const Value& a, const Value& b)
-{
-    const bool aText = a.kind == Value::Kind::Text;
-    const bool bText = b.kind == Value::Kind::Text;
-    if (aText != bText)
-        return aText;
-    if (aText)
-        return a.text.toUtf8() > b.text.toUtf8();
-    if (a.kind == Value::Kind::Integer && b.kind == Value::Kind::Integer)
-        return a.integer > b.integer;
-    const auto number = [](const Value& v) { return v.kind == Value::Kind::Integer ? double(v.integer) : v.real; };
-    return number(a) > number(b);
-}
-
-}
 
 using namespace Controls;
 
@@ -85,26 +66,20 @@ void SummaryPage::b01dtEExit()
 
 void SummaryPage::b01dtEKeyDown(int key, Qt::KeyboardModifiers shift)
 {
-    if (key == Keys::Esc)
-        ctx.shell.focusTabs();
-    else if (key == Keys::Enter)
-        ctx.shell.nextControl();
-    else
-        stepDate(b01dtE, key, shift);
+    dateKey(b01dtE, key, shift, [this] { ctx.shell.focusTabs(); });
 }
 
 void SummaryPage::b02skBClick()
 {
-    uq2(1);
+    uq2(Operation::Build);
 }
 
 void SummaryPage::uq2(int kind)
 {
-    switch (kind) {
-    case 1: return build();
-    case 2: return ctx.dm.csq.exec(ctx.b.sqw);
-    case 3: return fillSlots();
-    default: return;
+    switch (Operation(kind)) {
+    case Operation::Build: return build();
+    case Operation::Execute: return ctx.dm.csq.exec(ctx.b.sqw);
+    case Operation::FillSlots: return fillSlots();
     }
 }
 
@@ -123,7 +98,7 @@ void SummaryPage::build()
         const auto progress = ctx.dialogs.progress(QStringLiteral("残高表を集計しています"));
         Transaction transaction(ctx.dm.csq);
         b.sqw = QStringLiteral(" delete from LKSZ ");
-        uq2(2);
+        uq2(Operation::Execute);
         writeRows(asOf, *progress);
         transaction.commit();
     } catch (const WorkStopped& e) {
@@ -141,33 +116,12 @@ void SummaryPage::build()
         ctx.dialogs.error(failed);
 }
 
-// One pass over the ledger finds each account's row with the highest CNT
-// dated on or before the as-of date, the first such row where two share it.
-// A grouped max() would give the same rows, but the engine sorts the whole
-// ledger for it, which on a million rows costs several times the pass.
-void SummaryPage::readLatestRows(const QString& asOf)
-{
-    latest_.clear();
-    Statement rows(ctx.dm.csq.handle(),
-                   QStringLiteral(" select KID, CNT, DT, ZG, TYO from AKZDTY"
-                                  " where DT <= ?1 and KID is not null and CNT is not null "));
-    rows.bind(1, asOf);
-    while (rows.step()) {
-        const QString kid = rows.column(0).text;
-        const Value count = rows.column(1);
-        const auto found = latest_.constFind(kid);
-        if (found != latest_.constEnd() && !ordersAfter(count, found->cnt))
-            continue;
-        latest_.insert(kid, {count, rows.column(2), rows.column(3), rows.column(4)});
-    }
-}
-
 void SummaryPage::writeRows(const QString& asOf, Progress& progress)
 {
     Cursor& qkl = ctx.dm.qkl;
     if (qkl.recordCount() == 0)
         throw MavoError(QStringLiteral("口座リストに口座がありません"));
-    readLatestRows(asOf);
+    latest_ = LatestRows::read(ctx.dm.csq, asOf);
     asOf_ = asOf;
     QString group = qkl.field(QStringLiteral("SD")).asString();
     for (qkl.first(); !qkl.eof(); qkl.next()) {
@@ -226,15 +180,15 @@ void SummaryPage::writeRow(const QString& kind)
     Builder& b = ctx.b;
     b.sa.clear();
     b.sa[1] = kind;
-    uq2(3);
+    uq2(Operation::FillSlots);
     const QString name = b.sa[13];
     const QString kid = b.sa[12];
     b.stnm = QStringLiteral("LKSZ");
     b.swh.clear();
-    b.ucSql(2);
+    b.ucSql(SqlKind::Insert);
     if (b.sqw.isEmpty())
         throw MavoError(QStringLiteral("%1 (KID '%2') の行に残高表の列に合わない値があります").arg(name, kid));
-    uq2(2);
+    uq2(Operation::Execute);
 }
 
 void SummaryPage::fillSlots()
@@ -264,7 +218,7 @@ void SummaryPage::showSummary()
     Builder& b = ctx.b;
     b.stnm = QStringLiteral("LKSZ");
     b.swh.clear();
-    b.ucSql(1);
+    b.ucSql(SqlKind::Select);
     ctx.dm.qzs.setSql(b.sqw);
     ctx.dm.qzs.open();
 }

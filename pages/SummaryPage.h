@@ -2,8 +2,8 @@
 
 #include <QHash>
 
+#include "LatestRows.h"
 #include "Page.h"
-#include "Sqlite.h"
 
 class DataGrid;
 class LedgerPage;
@@ -19,9 +19,13 @@ public:
     // page's own operations.
     SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent);
 
-    // 1 the summary build, 2 execute sqw, 3 the value slots of one row of
-    // the kind in slot 1.
+    // What uq2 does, by its designed kinds: the summary build, executing
+    // sqw, and the value slots of one row of the kind in slot 1.
+    enum class Operation { Build = 1, Execute = 2, FillSlots = 3 };
+
+    // The designed entry point takes the kind's number.
     void uq2(int kind);
+    void uq2(Operation kind) { uq2(int(kind)); }
     // Clears the summary date.
     void ud2();
 
@@ -30,20 +34,11 @@ public:
     DataGrid* dg2;
 
 private:
-    // The ledger row that gives an account's date, balance and note.
-    struct LedgerRow {
-        Value cnt;
-        Value dt;
-        Value zg;
-        Value tyo;
-    };
-
     void b01dtEEnter();
     void b01dtEExit();
     void b01dtEKeyDown(int key, Qt::KeyboardModifiers shift);
     void b02skBClick();
     void build();
-    void readLatestRows(const QString& asOf);
     void writeRows(const QString& asOf, Progress& progress);
     QString checkedAccountField(const QString& name) const;
     void writeSubtotal(const QString& group);
@@ -57,6 +52,6 @@ private:
     // each account's latest row by KID and the one of the account at hand.
     QString asOf_;
     QString group_;
-    QHash<QString, LedgerRow> latest_;
-    const LedgerRow* chosen_ = nullptr;
+    QHash<QString, LatestRow> latest_;
+    const LatestRow* chosen_ = nullptr;
 };

@@ -65,8 +65,8 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
       b_(dm, [this](const QString& text) { dialogs_->information(text); }),
       ctx_{dm, b_, *dialogs_, *this},
       schema_(dm, b_, [this] {
-          ts1->ud1(1);
-          ts1->ud1(2);
+          ts1->ud1(LedgerPage::View::TakeAccount);
+          ts1->ud1(LedgerPage::View::ClearEntry);
       })
 {
     setObjectName(QStringLiteral("mavoF"));
@@ -215,14 +215,17 @@ bool TmavoF::event(QEvent* event)
 
 void TmavoF::FormActivate()
 {
+    // The designed guard: an account id still holding its placeholder means
+    // nothing was loaded yet. event() keeps a guard of its own, since a
+    // start-up that fails before loading leaves the placeholder in place.
     if (ts1->a01idE->text() != u"a01idE")
         return;
     uqCdb();
     ts1->ud3();
-    ts1->ud1(1);
-    ts1->ud1(2);
+    ts1->ud1(LedgerPage::View::TakeAccount);
+    ts1->ud1(LedgerPage::View::ClearEntry);
     ts2->ud2();
-    ts5->ud5(1);
+    ts5->ud5(CashBookPage::View::Reset);
     pc->setCurrentWidget(ts5);
     ts5->d12dtE->setFocus(Qt::OtherFocusReason);
 }

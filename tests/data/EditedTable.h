@@ -30,7 +30,7 @@ insert into AAATST (CNT, BID, TBID, CID, CNAM, KT, LN, DPW) values
         dm.csq.open(ledger.databasePath());
         b.stdb = QStringLiteral("csq");
         b.stnm = QStringLiteral("ZZLIST");
-        b.ucSql(6);
+        b.ucSql(SqlKind::CreateTable);
         b.uexSql();
         for (const char* event : {"insert", "update"}) {
             dm.csq.exec(QStringLiteral("create trigger refuse_%1 before %1 on ZZLIST when new.NAME = 'bad' "
@@ -46,7 +46,7 @@ insert into AAATST (CNT, BID, TBID, CID, CNAM, KT, LN, DPW) values
     {
         b.stnm = QStringLiteral("ZZLIST");
         b.swh = QStringLiteral(" order by NO ");
-        b.ucSql(1);
+        b.ucSql(SqlKind::Select);
         cursor.close();
         cursor.setSql(b.sqw);
         cursor.open();

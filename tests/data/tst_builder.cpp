@@ -66,7 +66,7 @@ struct Fixture {
     bool create(const QString& table)
     {
         b.stnm = table;
-        b.ucSql(6);
+        b.ucSql(SqlKind::CreateTable);
         return b.uexSql();
     }
 
@@ -181,11 +181,11 @@ void TestBuilder::formatsOneValue()
     QFETCH(QString, expected);
     Fixture f;
     f.b.stnm = QStringLiteral("FMT");
-    QVERIFY(f.b.uqTst(1));
+    QVERIFY(f.b.uqTst(StructureLookup::Rows));
     QVERIFY(f.dm.qst.locate(QStringLiteral("CNAM"), column));
 
     f.b.sa[9] = value;
-    f.b.ucSql(7);
+    f.b.ucSql(SqlKind::FormatSlot9);
 
     QCOMPARE(f.b.sa[9], expected);
 }
@@ -258,7 +258,7 @@ void TestBuilder::missingTableName()
     f.b.sa[11] = QStringLiteral("1");
     if (afterLookup) {
         f.b.stnm = QStringLiteral("AKZGIO");
-        f.b.ucSql(1);
+        f.b.ucSql(SqlKind::Select);
         QVERIFY(!f.b.sqw.isEmpty());
     }
     const QString stid = f.b.stid;
@@ -351,12 +351,12 @@ void TestBuilder::roundTrip()
     const QStringList values{"2", "2023/01/15", "-300", "", "-290", description};
     for (int n = 0; n < values.size(); ++n)
         b.sa[11 + n] = values[n];
-    b.ucSql(2);
+    b.ucSql(SqlKind::Insert);
     QVERIFY2(b.uexSql(), qPrintable(b.lastError()));
 
     b.stnm = QStringLiteral("AKZGIO");
     b.swh = QStringLiteral(" where CNT = 2");
-    b.ucSql(1);
+    b.ucSql(SqlKind::Select);
     dm.qgg.close();
     dm.qgg.setSql(b.sqw);
     dm.qgg.open();

@@ -163,7 +163,7 @@ void TestSchema::filledTablesAreOnlyTested()
     QStringList statements;
     {
         fixture::StatementTrace trace(f.db());
-        f.schema.uqCtbl(1);
+        f.schema.uqCtbl(Schema::Step::AllTables);
         statements = trace.statements();
     }
 
@@ -194,7 +194,7 @@ void TestSchema::tableUnderOtherCase()
     QStringList statements;
     {
         fixture::StatementTrace trace(f.db());
-        f.schema.uqCtbl(1);
+        f.schema.uqCtbl(Schema::Step::AllTables);
         statements = trace.statements();
     }
 

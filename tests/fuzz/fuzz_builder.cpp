@@ -207,7 +207,7 @@ void checkSelect(ScratchLedger& ledger, size_t columns)
     Builder& b = ledger.b;
     b.stnm = ScratchLedger::table();
     b.swh = QStringLiteral(" order by rowid ");
-    b.ucSql(1);
+    b.ucSql(SqlKind::Select);
     sqlite3_stmt* stmt = nullptr;
     const QByteArray sql = b.sqw.toUtf8();
     require(fuzzcheck::statementCount(ledger.db(), b.sqw) == 1,
@@ -270,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Builder& b = ledger.b;
     b.stnm = ScratchLedger::table();
-    b.ucSql(6);
+    b.ucSql(SqlKind::CreateTable);
     if (sane)
         require(fuzzcheck::statementCount(ledger.db(), b.sqw) == 1,
                 QStringLiteral("create is not one statement: ") + b.sqw);

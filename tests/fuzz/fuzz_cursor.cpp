@@ -180,12 +180,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ledger.setStructure(columns);
     Builder& b = ledger.b;
     b.stnm = ScratchLedger::table();
-    b.ucSql(6);
+    b.ucSql(SqlKind::CreateTable);
     require(b.uexSql(), QStringLiteral("the scratch table was not created: ") + b.lastError());
     fillTable(ledger, in, int(columns.size()));
 
     b.swh = QStringLiteral(" order by rowid ");
-    b.ucSql(1);
+    b.ucSql(SqlKind::Select);
     const QString select = b.sqw;
     Cursor& cursor = ledger.dm.qgg;
     cursor.close();

@@ -400,7 +400,7 @@ void TestMainWindow::gridHighlightFollowsTheCursor()
     QCOMPARE(blueRows(), QList<int>{1});
 
     f.window->builder().swh = " where CNT = 0";
-    f.window->ts5->uq4(1);
+    f.window->ts5->uq4(EntryOperation::Load);
     QCOMPARE(grid->model()->rowCount(), 0);
     const QImage empty = grid->viewport()->grab().toImage();
     for (int y = 0; y < empty.height(); y += 3) {
@@ -417,7 +417,7 @@ void TestMainWindow::gridModelStaysConsistent()
     QAbstractItemModelTester tester(f.window->ts5->dg4->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     f.dm.qgg.first();
     f.dm.qgg.next();
-    f.window->ts5->ud5(1);
+    f.window->ts5->ud5(CashBookPage::View::Reset);
     f.dm.qgg.close();
     QCOMPARE(f.window->ts5->dg4->model()->rowCount(), 0);
     QCOMPARE(f.window->ts5->dg4->model()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(),

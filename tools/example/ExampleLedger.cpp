@@ -45,7 +45,7 @@ QString buildSummary(const QString& folder, const QString& asOf)
         guarded(dialogs, [&] {
             window.FormActivate();
             window.ts2->b01dtE->setText(asOf);
-            window.ts2->uq2(1);
+            window.ts2->uq2(SummaryPage::Operation::Build);
         });
     }
     QDir::setCurrent(previous);

@@ -252,7 +252,7 @@ void createDataTables(Tdm& dm)
     Builder b(dm, [&message](const QString& text) { message = text; });
     for (const char* table : dataTables) {
         b.stnm = QString::fromLatin1(table);
-        b.ucSql(6);
+        b.ucSql(SqlKind::CreateTable);
         if (b.sqw.isEmpty())
             throw MavoError(QStringLiteral("カタログに %1 がありません: %2").arg(b.stnm, message));
         if (!b.uexSql())

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+class Progress;
+
+// The rows of an entry table that share one running balance: each row's
+// balance is the one before it, in CNT order, less what it paid out plus what
+// it received.
+struct BalanceRows {
+    QString table;
+    // Picks the rows ("KID = 3"); empty for the whole table.
+    QString condition;
+    QString paidOutField;
+    QString receivedField;
+};
+
+namespace Balances {
+
+// Recomputes and writes the balance of every row, all in one transaction: the
+// table holds either all new balances or all old ones. Throws MavoError naming
+// the row when a balance cannot be computed or written, and WorkStopped when
+// the user stopped it; either way nothing was changed. Returns the number of
+// rows written.
+int recalculate(Connection& db, const BalanceRows& rows, Progress& progress);
+
+}
