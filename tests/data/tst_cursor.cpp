@@ -39,6 +39,8 @@ private slots:
     void navigationFlags();
     void fieldReads_data();
     void fieldReads();
+    void textLengths_data();
+    void textLengths();
     void navigation_data();
     void navigation();
     void locate();
@@ -117,6 +119,32 @@ void TestCursor::fieldReads()
     int read = 0;
     QCOMPARE(fixture::mavoErrorOf([&] { read = field.asInteger(); }), error);
     QCOMPARE(read, integer);
+}
+
+// A text's length is kept in as many bytes as it needs: the texts around the
+// lengths where one more byte is needed must read back whole, and so must the
+// field after them.
+void TestCursor::textLengths_data()
+{
+    QTest::addColumn<QString>("text");
+
+    for (int bytes : {127, 128, 129, 16383, 16384})
+        QTest::addRow("%d bytes", bytes) << QString(bytes, u'x');
+    QTest::newRow("128 bytes of two-byte characters") << QString(64, QChar(0x00e9));
+    QTest::newRow("129 bytes of three-byte characters") << QString(43, QChar(0x65e5));
+}
+
+void TestCursor::textLengths()
+{
+    QFETCH(QString, text);
+    Fixture f;
+    Statement insert(f.dm.csq.handle(), QStringLiteral("insert into T (C, N) values (?1, 7)"));
+    insert.bind(1, text);
+    insert.step();
+    f.openOn(QStringLiteral("select C, N from T"));
+
+    QCOMPARE(f.dm.qw.field(QStringLiteral("C")).asString(), text);
+    QCOMPARE(f.dm.qw.field(QStringLiteral("N")).asInteger(), 7);
 }
 
 void TestCursor::navigation_data()

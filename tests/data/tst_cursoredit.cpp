@@ -36,6 +36,8 @@ private slots:
     void typedTextsFollowTheColumnClass_data();
     void typedTextsFollowTheColumnClass();
     void equalRowsStayApart();
+    void rowFoundByItsStoredValues_data();
+    void rowFoundByItsStoredValues();
     void rowChangedElsewhereIsLeftAlone();
     void newRowsStayWhereTheyWereAdded();
     void untouchedNewRowIsDropped();
@@ -188,6 +190,35 @@ void TestCursorEdit::equalRowsStayApart()
     QCOMPARE(t.stored(), QStringList({"5,'same','one',NULL", "5,'same',NULL,NULL"}));
     QCOMPARE(c.recordCount(), 2);
     QCOMPARE(c.recNo(), 1);
+}
+
+void TestCursorEdit::rowFoundByItsStoredValues_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<QStringList>("stored");
+
+    QTest::newRow("NULL note, edited") << 0 << false << QStringList{"1,'b',NULL,10", "2,'a','',10"};
+    QTest::newRow("empty note, edited") << 1 << false << QStringList{"1,'a',NULL,10", "2,'b','',10"};
+    QTest::newRow("NULL note, deleted while edited") << 0 << true << QStringList{"2,'a','',10"};
+    QTest::newRow("empty note, deleted while edited") << 1 << true << QStringList{"1,'a',NULL,10"};
+}
+
+// A written row is found by what the table holds: NULL is not the empty text,
+// and a pending edit of the row does not stand in for its stored values.
+void TestCursorEdit::rowFoundByItsStoredValues()
+{
+    QFETCH(int, row);
+    QFETCH(bool, remove);
+    QFETCH(QStringList, stored);
+    EditedTable t(QStringLiteral("(1, 'a', NULL, 10), (2, 'a', '', 10)"));
+    Cursor& c = t.dm.qkl;
+    t.open(c);
+    c.moveTo(row);
+
+    c.setFieldText(fieldOf(c, "NAME"), QStringLiteral("b"));
+    QCOMPARE(fixture::mavoErrorOf([&] { remove ? c.remove() : c.post(); }), noError);
+    QCOMPARE(t.stored(), stored);
 }
 
 // A row changed behind the cursor's back is neither overwritten nor deleted.

@@ -94,9 +94,40 @@ private slots:
     void pendingEditFollowsTheSharedCursor_data();
     void pendingEditFollowsTheSharedCursor();
     void cellEditorKeepsTheGridsHintAndKeys();
+    void cellEditorTakesItsColumnsInputMethod_data();
+    void cellEditorTakesItsColumnsInputMethod();
     void everyGridWritesItsTable_data();
     void everyGridWritesItsTable();
 };
+
+void TestAccountList::cellEditorTakesItsColumnsInputMethod_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("inputMethod");
+
+    // Numbers and codes are typed half-width; names and notes in kana.
+    QTest::newRow("KID") << int(KID) << false;
+    QTest::newRow("SD") << int(SD) << false;
+    QTest::newRow("種別") << int(SYU) << true;
+    QTest::newRow("口座名") << int(KNAM) << true;
+    QTest::newRow("支店番号") << int(TNO) << false;
+    QTest::newRow("口座番号") << int(KZNO) << false;
+    QTest::newRow("備考") << int(BKO) << true;
+}
+
+void TestAccountList::cellEditorTakesItsColumnsInputMethod()
+{
+    QFETCH(int, column);
+    QFETCH(bool, inputMethod);
+    MainWindowFixture f;
+    DataGrid* dg3 = startInAccounts(f, 1, Column(column));
+    QVERIFY(dg3);
+
+    press(Qt::Key_F2);
+    QWidget* editor = dg3->cellEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->testAttribute(Qt::WA_InputMethodEnabled), inputMethod);
+}
 
 void TestAccountList::pageShowsTheAccounts()
 {
@@ -333,7 +364,7 @@ void TestAccountList::everyGridWritesItsTable()
     Builder& b = f.window->builder();
     b.stnm = QStringLiteral("LKSZ");
     b.swh = QStringLiteral(" order by SD, KID ");
-    b.ucSql(1);
+    b.ucSql(SqlKind::Select);
     f.dm.qzs.close();
     f.dm.qzs.setSql(b.sqw);
     f.dm.qzs.open();

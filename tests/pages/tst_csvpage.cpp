@@ -96,6 +96,8 @@ private slots:
     void exportsBytesAsWindowsWrites();
     void importsSpreadsheetFile();
     void stoppedWorkKeepsTableAndFile();
+    void leftOutLinesListedUpToFive_data();
+    void leftOutLinesListedUpToFive();
     void onlyYesReplacesRows_data();
     void onlyYesReplacesRows();
     void unreadableFileKeepsRows();
@@ -128,9 +130,11 @@ void TestCsvPage::roundTripsEachTable_data()
     QTest::newRow("LKSZ") << "LKSZ" << int(Qt::Key_E) << int(Qt::Key_F)
                           << "(2, 99, 'SD計', NULL, 300, NULL, '2023/03/31'),"
                              "(1, 3, '髙島屋', '2023/03/01', -5, '～', '2023/03/31'),"
+                             "(2, 2, '三井', '2023/03/03', 7, NULL, '2023/03/31'),"
                              "(1, 1, 'ゆうちょ', '2023/03/02', 305, '', '2023/03/31')"
                           << QStringList{"1,1,'ゆうちょ','2023/03/02',305,NULL,'2023/03/31'",
                                          "1,3,'髙島屋','2023/03/01',-5,'～','2023/03/31'",
+                                         "2,2,'三井','2023/03/03',7,NULL,'2023/03/31'",
                                          "2,99,'SD計',NULL,300,NULL,'2023/03/31'"};
     QTest::newRow("AKZGIO") << "AKZGIO" << int(Qt::Key_G) << int(Qt::Key_H)
                             << "(20, '2023/02/05', 100, 20, 2920, '∑'), (10, '2023/02/01', NULL, 3000, 3000, '繰越')"
@@ -245,6 +249,35 @@ void TestCsvPage::importsSpreadsheetFile()
              QStringList({question, imported(6) + QStringLiteral("\n2 行を読み飛ばしました"
                                                                  "\n6 行目: SG の値 '\"1' は数値ではありません"
                                                                  "\n7 行目: ｺｰﾄﾞﾍﾟｰｼﾞ932で読めないﾊﾞｲﾄがあります")}));
+}
+
+void TestCsvPage::leftOutLinesListedUpToFive_data()
+{
+    QTest::addColumn<int>("bad");
+    QTest::addColumn<QString>("more");
+
+    QTest::newRow("five, all listed") << 5 << QString();
+    QTest::newRow("six, one more") << 6 << QStringLiteral("\nほか 1 行");
+}
+
+void TestCsvPage::leftOutLinesListedUpToFive()
+{
+    QFETCH(int, bad);
+    QFETCH(QString, more);
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    QByteArray file("1,2023/04/01,,5000,5000,a\r\n");
+    QString listed;
+    for (int n = 0; n < bad; ++n) {
+        file += QByteArray("9,2023/04/02,x") + QByteArray::number(n) + QByteArray(",,1,b\r\n");
+        if (n < 5)
+            listed += QStringLiteral("\n%1 行目: SG の値 'x%2' は数値ではありません").arg(n + 2).arg(n);
+    }
+    writeFile(csvPath(QStringLiteral("現金.CSV")), file);
+    pressButton(f, Qt::Key_H);
+
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({question, imported(1) + QStringLiteral("\n%1 行を読み飛ばしました").arg(bad) + listed + more}));
 }
 
 void TestCsvPage::onlyYesReplacesRows_data()

@@ -153,24 +153,31 @@ void TestLedgerChecks::recalculatesOneAccount_data()
     QTest::addColumn<Dialogs::Answer>("answer");
     QTest::addColumn<QStringList>("balances");
     QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("stopAt");
 
     const QString question = QStringLiteral("現在の口座残高を再計算しますか?");
     const QString done = QStringLiteral("残高再計算を終了しました");
     const QStringList untouched{"7", "7", "7", "7", "7"};
     QTest::newRow("first account") << wrongBalances << 0 << Dialogs::Answer::Yes
-                                   << QStringList{"1000", "7", "700", "7", "750"} << QStringList{question, done};
+                                   << QStringList{"1000", "7", "700", "7", "750"} << QStringList{question, done} << -1;
     QTest::newRow("second account") << wrongBalances << 1 << Dialogs::Answer::Yes
-                                    << QStringList{"7", "5000", "7", "4000", "7"} << QStringList{question, done};
+                                    << QStringList{"7", "5000", "7", "4000", "7"} << QStringList{question, done} << -1;
     QTest::newRow("account without rows")
-        << wrongBalances << 2 << Dialogs::Answer::Yes << untouched << QStringList{question, done};
-    QTest::newRow("answered no") << wrongBalances << 0 << Dialogs::Answer::No << untouched << QStringList{question};
+        << wrongBalances << 2 << Dialogs::Answer::Yes << untouched << QStringList{question, done} << -1;
+    QTest::newRow("answered no") << wrongBalances << 0 << Dialogs::Answer::No << untouched << QStringList{question} << -1;
     QTest::newRow("closed without an answer")
-        << wrongBalances << 0 << Dialogs::Answer::None << untouched << QStringList{question};
+        << wrongBalances << 0 << Dialogs::Answer::None << untouched << QStringList{question} << -1;
     QTest::newRow("overflow part-way changes nothing")
         << QStringLiteral("(1, 1, '2023/01/01', 1, NULL, 2147483000, 7, 'a'), (2, 2, '2023/01/01', 1, NULL, 5, 7, 'b'),"
                           "(3, 1, '2023/01/02', 1, NULL, 1000, 7, 'c'), (4, 1, '2023/01/03', 12, 5000, NULL, 7, 'd')")
         << 0 << Dialogs::Answer::Yes << QStringList{"7", "7", "7", "7"}
-        << QStringList{question, QStringLiteral("CNT 3 の残高を計算できません(整数のオーバーフロー)。残高は一つも変更していません")};
+        << QStringList{question, QStringLiteral("CNT 3 の残高を計算できません(整数のオーバーフロー)。残高は一つも変更していません")}
+        << -1;
+    // Stopped after one of the account's rows was written, the transaction
+    // takes it back.
+    QTest::newRow("stopped part-way changes nothing")
+        << wrongBalances << 0 << Dialogs::Answer::Yes << untouched
+        << QStringList{question, QStringLiteral("残高の再計算を中止しました。残高は一つも変更していません")} << 1;
 }
 
 void TestLedgerChecks::recalculatesOneAccount()
@@ -180,6 +187,7 @@ void TestLedgerChecks::recalculatesOneAccount()
     QFETCH(Dialogs::Answer, answer);
     QFETCH(QStringList, balances);
     QFETCH(QStringList, texts);
+    QFETCH(int, stopAt);
     MainWindowFixture f;
     prepare(f, values);
     QVERIFY(f.start());
@@ -190,6 +198,7 @@ void TestLedgerChecks::recalculatesOneAccount()
         press(Qt::Key_Down);
     const QStringList header = LedgerKeys::header(p);
     f.dialogs.answers = {answer};
+    f.dialogs.stopAt = stopAt;
 
     press(Qt::Key_Tab);
     QCOMPARE(focused(), p.a04rcB);

@@ -97,6 +97,7 @@ private slots:
     void ctrlDeleteAsksFirst_data();
     void ctrlDeleteAsksFirst();
     void tabWalksTheCellsAcrossRows();
+    void pageKeysReachTheEnds();
     void refusedTextKeepsItsCell();
     void refusedWriteKeepsTheRow();
 };
@@ -278,6 +279,36 @@ void TestDataGrid::tabWalksTheCellsAcrossRows()
 
 // A text that is no whole number stays in its cell, with the message, until
 // it is corrected or undone; no move passes it.
+// PgDn moves a page down, and onto the last row when less than a page
+// remains; PgUp comes back the same way to the first row.
+void TestDataGrid::pageKeysReachTheEnds()
+{
+    GridFixture f;
+    for (int no = 4; no <= 60; ++no)
+        f.t.dm.csq.exec(QStringLiteral("insert into ZZLIST (NO, NAME) values (%1, 'r')").arg(no));
+    f.t.open(f.cursor());
+    QVERIFY(f.start());
+    const int last = f.cursor().recordCount() - 1;
+
+    QList<int> down;
+    for (int n = 0; n < 20 && f.cursor().recNo() < last; ++n) {
+        press(Qt::Key_PageDown);
+        down << f.cursor().recNo();
+    }
+    QCOMPARE(down.last(), last);
+    QVERIFY2(down.first() > 1 && down.size() > 1, qPrintable(QString::number(down.first())));
+    // Every page but the last is as long as the first.
+    for (int i = 1; i + 1 < down.size(); ++i)
+        QCOMPARE(down[i] - down[i - 1], down.first());
+    QVERIFY(last - down[down.size() - 2] < down.first());
+    QCOMPARE(f.grid->currentIndex().row(), last);
+
+    for (int n = 0; n < 20 && f.cursor().recNo() > 0; ++n)
+        press(Qt::Key_PageUp);
+    QCOMPARE(f.cursor().recNo(), 0);
+    QCOMPARE(f.grid->currentIndex().row(), 0);
+}
+
 void TestDataGrid::refusedTextKeepsItsCell()
 {
     GridFixture f;
