@@ -215,13 +215,22 @@ bool EntryPage::insertEntry()
     return false;
 }
 
+// An UPDATE that finds no row succeeds without storing anything: the row was
+// deleted (in the grid, or by an import) after it was taken.
 bool EntryPage::updateEntry()
 {
+    const QString modified = count->text();
     copyIntoSlots();
     ctx.b.swh = QStringLiteral(" where CNT = ") + ctx.b.sa[11];
     ctx.b.stnm = d.table;
     ctx.b.ucSql(SqlKind::Update);
-    return execute();
+    if (!execute())
+        return false;
+    if (ctx.dm.csq.changes() > 0)
+        return true;
+    ctx.dialogs.information(
+        QStringLiteral("CNT %1 の行が見つかりません(ほかの操作で削除されています)。登録していません").arg(modified));
+    return false;
 }
 
 bool EntryPage::entryCanBeStored()

@@ -55,6 +55,7 @@ private slots:
     void rejectedStatementKeepsEntry();
     void recalculatesBalances_data();
     void recalculatesBalances();
+    void modifiedRowDeletedMeanwhileIsReported();
 };
 
 void TestCashBookChecks::refusedEntryIsKept_data()
@@ -273,6 +274,41 @@ void TestCashBookChecks::recalculatesBalances()
         QCOMPARE(p.d10modL->text(), QStringLiteral("新規"));
         QCOMPARE(gridCounts(*p.dg4).size(), balances.size());
     }
+}
+
+// A row deleted in the grid after it was taken for modification is no longer
+// there to be modified: the registration says so, stores nothing and keeps the
+// entry.
+void TestCashBookChecks::modifiedRowDeletedMeanwhileIsReported()
+{
+    MainWindowFixture f;
+    prepare(f, threeRows);
+    QVERIFY(f.start());
+    CashBookPage& p = *f.window->ts5;
+    QVERIFY(modifyMiddleRow(p));
+    walkToButton({QString(), QString(), QString(), QStringLiteral("ﾊﾞｽ")});
+    QCOMPARE(focused(), p.d17rgB);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), p.dg4);
+    // The preview left the grid on the row before; the taken row is next.
+    press(Qt::Key_Down);
+    QCOMPARE(gridCounts(*p.dg4).value(p.dg4->currentIndex().row()), QStringLiteral("20"));
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    const QStringList left = rows(f);
+    QCOMPARE(gridCounts(*p.dg4), QStringList({"10", "30"}));
+
+    press(Qt::Key_F5);
+    walkToButton({});
+    QCOMPARE(focused(), p.d17rgB);
+    const QStringList typed = entry(p);
+    press(Qt::Key_Return);
+
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({QStringLiteral("レコードを削除しますか？"),
+                          QStringLiteral("CNT 20 の行が見つかりません(ほかの操作で削除されています)。登録していません")}));
+    QCOMPARE(rows(f), left);
+    QCOMPARE(entry(p), typed);
+    QCOMPARE(typed.first(), QStringLiteral("修正"));
 }
 
 QTEST_MAIN(TestCashBookChecks)
