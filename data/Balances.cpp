@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QStringList>
+
 #include "Cursor.h"
 #include "Numbers.h"
 #include "Progress.h"
@@ -16,22 +18,25 @@ struct RowBalance {
     int balance;
 };
 
-QString selectAmounts(const BalanceRows& rows)
+QString selectAmounts(const BalanceRows& rows, const QString& after)
 {
+    QStringList conditions;
+    if (!rows.condition.isEmpty())
+        conditions << rows.condition;
+    if (!after.isEmpty())
+        conditions << after;
     QString sql = QStringLiteral("select rowid, CNT, %1, %2 from %3")
                       .arg(rows.paidOutField, rows.receivedField, rows.table);
-    if (!rows.condition.isEmpty())
-        sql += QStringLiteral(" where ") + rows.condition;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     // Rows that share a CNT keep the order the CNT index gives them, which is
     // the order the page's grid shows.
     return sql + QStringLiteral(" order by CNT");
 }
 
-std::vector<RowBalance> computeBalances(Connection& db, const BalanceRows& rows)
+std::vector<RowBalance> computeBalances(Statement& amounts, int balance)
 {
-    Statement amounts(db.handle(), selectAmounts(rows));
     std::vector<RowBalance> balances;
-    int balance = 0;
     while (amounts.step()) {
         const Value count = amounts.column(1);
         try {
@@ -77,8 +82,31 @@ int Balances::recalculate(Connection& db, const BalanceRows& rows, Progress& pro
     // Without the index each row's lookup in CNT order would read the whole
     // table, which made large tables take minutes.
     createCountIndex(db, rows.table);
-    const std::vector<RowBalance> balances = computeBalances(db, rows);
+    Statement amounts(db.handle(), selectAmounts(rows, QString()));
+    const std::vector<RowBalance> balances = computeBalances(amounts, 0);
     writeBalances(db, rows.table, balances, progress);
     transaction.commit();
+    return int(balances.size());
+}
+
+int Balances::carryForward(Connection& db, const BalanceRows& rows, const QString& count)
+{
+    Statement start(db.handle(), QStringLiteral("select ZG from %1 where CNT = ?1 limit 1").arg(rows.table));
+    start.bind(1, count);
+    if (!start.step())
+        throw MavoError(QStringLiteral("CNT %1 の行が見つかりません").arg(count));
+    // A balance left empty counts as 0, as the preview counts it.
+    const Value zg = start.column(0);
+    int balance = 0;
+    try {
+        balance = zg.isNull() || zg.text.isEmpty() ? 0 : Field(zg).asInteger();
+    } catch (const MavoError& e) {
+        throw MavoError(QStringLiteral("CNT %1 の残高を計算できません(%2)").arg(count, e.message()));
+    }
+    Statement amounts(db.handle(), selectAmounts(rows, QStringLiteral("CNT > ?1")));
+    amounts.bind(1, count);
+    const std::vector<RowBalance> balances = computeBalances(amounts, balance);
+    SilentProgress unwatched;
+    writeBalances(db, rows.table, balances, unwatched);
     return int(balances.size());
 }

@@ -25,4 +25,10 @@ namespace Balances {
 // rows written.
 int recalculate(Connection& db, const BalanceRows& rows, Progress& progress);
 
+// Carries the balance of the row numbered count on through every row after it
+// (those with a higher CNT), inside the caller's transaction, so that a
+// modified row leaves no stale balance behind it. Throws as recalculate does.
+// Returns the number of rows rewritten.
+int carryForward(Connection& db, const BalanceRows& rows, const QString& count);
+
 }

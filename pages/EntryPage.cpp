@@ -109,11 +109,14 @@ void EntryPage::registerEntry()
 {
     if (!entryCanBeStored())
         return;
+    bool modifiedRowStored = false;
     if (inNewMode())
         operate(int(EntryOperation::RegisterNew));
     else if (inModifyMode())
-        operate(int(EntryOperation::RegisterModification));
+        modifiedRowStored = operate(int(EntryOperation::RegisterModification));
     date->setFocus();
+    if (modifiedRowStored)
+        ctx.shell.setHint(QStringLiteral("後続の %1 行の残高を更新しました").arg(carried_));
 }
 
 void EntryPage::requireScope() const
@@ -215,8 +218,9 @@ bool EntryPage::insertEntry()
     return false;
 }
 
-// An UPDATE that finds no row succeeds without storing anything: the row was
-// deleted (in the grid, or by an import) after it was taken.
+// The modification and the balances of the rows after it are stored in one
+// transaction, all or nothing, so that a corrected amount leaves no stale
+// balance behind it.
 bool EntryPage::updateEntry()
 {
     const QString modified = count->text();
@@ -224,13 +228,36 @@ bool EntryPage::updateEntry()
     ctx.b.swh = QStringLiteral(" where CNT = ") + ctx.b.sa[11];
     ctx.b.stnm = d.table;
     ctx.b.ucSql(SqlKind::Update);
-    if (!execute())
+    if (ctx.b.sqw.isEmpty())
+        return execute();
+    QString refusal;
+    try {
+        Transaction transaction(ctx.dm.csq);
+        ctx.dm.csq.exec(ctx.b.sqw);
+        // An UPDATE that finds no row succeeds without storing anything: the
+        // row was deleted (in the grid, or by an import) after it was taken.
+        if (ctx.dm.csq.changes() == 0) {
+            refusal = QStringLiteral("CNT %1 の行が見つかりません(ほかの操作で削除されています)。登録していません")
+                          .arg(modified);
+        } else {
+            carried_ = Balances::carryForward(ctx.dm.csq, balanceRows(), modified);
+            transaction.commit();
+        }
+    } catch (const EngineError& e) {
+        refusal = QStringLiteral("登録できませんでした: %1").arg(e.message());
+    } catch (const MavoError& e) {
+        ctx.dialogs.error(e.message() + QStringLiteral("。修正は登録せず、残高は一つも変更していません"));
         return false;
-    if (ctx.dm.csq.changes() > 0)
+    }
+    if (refusal.isEmpty())
         return true;
-    ctx.dialogs.information(
-        QStringLiteral("CNT %1 の行が見つかりません(ほかの操作で削除されています)。登録していません").arg(modified));
+    ctx.dialogs.information(refusal);
     return false;
+}
+
+BalanceRows EntryPage::balanceRows() const
+{
+    return {d.table, d.scope(), d.paidOutField, d.receivedField};
 }
 
 bool EntryPage::entryCanBeStored()
@@ -336,7 +363,7 @@ bool EntryPage::recalculate()
     // may have been typed by hand.
     if (ctx.dialogs.question(d.recalculationQuestion) != Dialogs::Answer::Yes)
         return false;
-    const BalanceRows rows{d.table, d.scope(), d.paidOutField, d.receivedField};
+    const BalanceRows rows = balanceRows();
     try {
         const auto progress = ctx.dialogs.progress(QStringLiteral("残高を再計算しています"));
         Balances::recalculate(ctx.dm.csq, rows, *progress);

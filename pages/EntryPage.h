@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Balances.h"
 #include "Page.h"
 
 class Cursor;
@@ -130,9 +131,14 @@ private:
     // it may be stored.
     bool entryCanBeStored();
     bool columnsFit();
+    // The rows whose balances run together: the page's rows.
+    BalanceRows balanceRows() const;
     int previousBalance();
     int previewAmount(const QLineEdit* field) const;
     // Rewrites the balance of every row in CNT order after a clear "はい";
     // false when nothing was rewritten.
     bool recalculate();
+
+    // How many rows after the last modified one had their balance carried on.
+    int carried_ = 0;
 };

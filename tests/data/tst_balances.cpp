@@ -54,6 +54,8 @@ private slots:
     void recalculation_data();
     void recalculation();
     void stoppedChangesNothing();
+    void carryForward_data();
+    void carryForward();
 };
 
 void TestBalances::recalculation_data()
@@ -111,6 +113,39 @@ void TestBalances::stoppedChangesNothing()
     QVERIFY_THROWS_EXCEPTION(WorkStopped, Balances::recalculate(f.db, rowsOf(QString()), stop));
     QCOMPARE(f.balances(), (QStringList{"0", "0", "0"}));
     QVERIFY(!f.db.inTransaction());
+}
+
+void TestBalances::carryForward_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("balances");
+    QTest::addColumn<int>("carried");
+
+    // Rows before the modified one keep their balances, right or wrong.
+    QTest::newRow("from its own balance on")
+        << "insert into T values (1, 1, NULL, 10, 9, 'a'), (2, 1, NULL, 20, 100, 'm'), (3, 1, 30, NULL, 0, 'c'),"
+           " (4, 1, NULL, 5, 0, 'd');"
+        << QString() << QStringList{"9", "100", "70", "75"} << 2;
+    QTest::newRow("only the account's rows")
+        << "insert into T values (2, 1, NULL, 20, 100, 'm'), (3, 2, 30, NULL, 0, 'x'), (4, 1, 40, NULL, 0, 'd');"
+        << "GRP = 1" << QStringList{"100", "0", "60"} << 1;
+    QTest::newRow("an empty balance counts as 0")
+        << "insert into T values (2, 1, NULL, 20, NULL, 'm'), (3, 1, 30, NULL, 0, 'c');" << QString()
+        << QStringList{"NULL", "-30"} << 1;
+    QTest::newRow("the last row") << "insert into T values (1, 1, NULL, 10, 10, 'a'), (2, 1, NULL, 20, 100, 'm');"
+                                  << QString() << QStringList{"10", "100"} << 0;
+}
+
+void TestBalances::carryForward()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, balances);
+    QFETCH(int, carried);
+    Fixture f(rows);
+    QCOMPARE(Balances::carryForward(f.db, rowsOf(condition), QStringLiteral("2")), carried);
+    QCOMPARE(f.balances(), balances);
 }
 
 QTEST_GUILESS_MAIN(TestBalances)

@@ -121,19 +121,20 @@ void TestCashBook::modifiesRowTakenFromGrid_data()
     QTest::addColumn<QString>("afterDeposit");
     QTest::addColumn<QStringList>("stored");
 
-    // The previous balance of the first row is 0, whatever its own balance.
+    // The previous balance of the first row is 0, whatever its own balance;
+    // the rows after the modified one carry its balance on.
     QTest::newRow("first row") << 2
                                << QStringList{"修正", "10", "2023/02/01", "", "3000", "3000", "繰越"} << "2930"
                                << "-65"
                                << QStringList{"10 '2023/02/02' 70 5 -65 'ﾒﾓ'",
-                                              "20 '2023/02/05' 100 20 2920 NULL",
-                                              "30 '2023/02/10' 500 NULL 999 'ﾀｸｼｰ'"};
+                                              "20 '2023/02/05' 100 20 -145 NULL",
+                                              "30 '2023/02/10' 500 NULL -645 'ﾀｸｼｰ'"};
     QTest::newRow("middle row") << 1 << QStringList{"修正", "20", "2023/02/05", "100", "20", "2920", ""}
                                 << "2950"
                                 << "2935"
                                 << QStringList{"10 '2023/02/01' NULL 3000 3000 '繰越'",
                                                "20 '2023/02/06' 70 5 2935 'ﾒﾓ'",
-                                               "30 '2023/02/10' 500 NULL 999 'ﾀｸｼｰ'"};
+                                               "30 '2023/02/10' 500 NULL 2435 'ﾀｸｼｰ'"};
 }
 
 void TestCashBook::modifiesRowTakenFromGrid()

@@ -56,6 +56,8 @@ private slots:
     void recalculatesBalances_data();
     void recalculatesBalances();
     void modifiedRowDeletedMeanwhileIsReported();
+    void modificationCarriesBalancesOn_data();
+    void modificationCarriesBalancesOn();
 };
 
 void TestCashBookChecks::refusedEntryIsKept_data()
@@ -309,6 +311,62 @@ void TestCashBookChecks::modifiedRowDeletedMeanwhileIsReported()
     QCOMPARE(rows(f), left);
     QCOMPARE(entry(p), typed);
     QCOMPARE(typed.first(), QStringLiteral("修正"));
+}
+
+void TestCashBookChecks::modificationCarriesBalancesOn_data()
+{
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QString>("withdrawal");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("hint");
+
+    QTest::newRow("the rows after it follow")
+        << threeRows << "200"
+        << QStringList{"10 '2023/02/01' NULL 3000 3000 '繰越'", "20 '2023/02/05' 200 20 2820 NULL",
+                       "30 '2023/02/10' 500 NULL 2320 'ﾀｸｼｰ'"}
+        << QString() << "後続の 1 行の残高を更新しました";
+    QTest::newRow("the last row has none after it")
+        << QStringLiteral("(10, '2023/02/01', NULL, 3000, 3000, '繰越'), (20, '2023/02/05', 100, 20, 2920, NULL)")
+        << "300"
+        << QStringList{"10 '2023/02/01' NULL 3000 3000 '繰越'", "20 '2023/02/05' 300 20 2720 NULL"} << QString()
+        << "後続の 0 行の残高を更新しました";
+    const QString big = QStringLiteral("(10, '2023/02/01', NULL, 3000, 3000, '繰越'), (20, '2023/02/05', 100, 20, 2920, NULL),"
+                                       "(30, '2023/02/10', NULL, 2147483000, 7, 'x')");
+    QTest::newRow("an overflow after it stores nothing")
+        << big << "50"
+        << QStringList{"10 '2023/02/01' NULL 3000 3000 '繰越'", "20 '2023/02/05' 100 20 2920 NULL",
+                       "30 '2023/02/10' NULL 2147483000 7 'x'"}
+        << "CNT 30 の残高を計算できません(整数のオーバーフロー)。修正は登録せず、残高は一つも変更していません"
+        << QString();
+}
+
+// A corrected amount brings the balances of the rows after it up to date in
+// the same step, all or nothing.
+void TestCashBookChecks::modificationCarriesBalancesOn()
+{
+    QFETCH(QString, values);
+    QFETCH(QString, withdrawal);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, message);
+    QFETCH(QString, hint);
+    MainWindowFixture f;
+    prepare(f, values);
+    QVERIFY(f.start());
+    CashBookPage& p = *f.window->ts5;
+    QVERIFY(intoGrid(p));
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_Down);
+    press(Qt::Key_F3);
+    QCOMPARE(p.d11cntL->text(), QStringLiteral("20"));
+
+    walkToButton({withdrawal});
+    press(Qt::Key_Return);
+
+    QCOMPARE(rows(f), stored);
+    QCOMPARE(f.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!hint.isEmpty())
+        QCOMPARE(f.window->a0P->text(), hint);
 }
 
 QTEST_MAIN(TestCashBookChecks)

@@ -195,16 +195,18 @@ void TestLedgerPage::modifiesRowTakenFromGrid_data()
     QTest::addColumn<QStringList>("taken");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("preview");
-    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("stored");
 
     // The first row of an account starts from 0, although another account's
-    // row comes before it in the table.
+    // row comes before it in the table; the account's rows after the modified
+    // one carry its balance on, the other account's stay as they were.
     QTest::newRow("first row of the account")
         << 0 << QStringList{"修正", "1", "2023/01/01", "1", "", "1000", "1000", "繰越"} << "1200" << "1200"
-        << "1 1 '2023/01/01' 1 NULL 1200 1200 '繰越'";
+        << QStringList{"1 1 '2023/01/01' 1 NULL 1200 1200 '繰越'", "3 1 '2023/01/05' 12 300 NULL 900 'ｶﾞｽ'",
+                       "5 1 '2023/01/09' 5 NULL 50 950 '利息'"};
     QTest::newRow("second row of the account")
         << 1 << QStringList{"修正", "3", "2023/01/05", "12", "300", "", "700", "ｶﾞｽ"} << "200" << "800"
-        << "3 1 '2023/01/05' 12 200 NULL 800 'ｶﾞｽ'";
+        << QStringList{"3 1 '2023/01/05' 12 200 NULL 800 'ｶﾞｽ'", "5 1 '2023/01/09' 5 NULL 50 850 '利息'"};
 }
 
 void TestLedgerPage::modifiesRowTakenFromGrid()
@@ -213,7 +215,7 @@ void TestLedgerPage::modifiesRowTakenFromGrid()
     QFETCH(QStringList, taken);
     QFETCH(QString, amount);
     QFETCH(QString, preview);
-    QFETCH(QString, stored);
+    QFETCH(QStringList, stored);
     MainWindowFixture f;
     LedgerPage* page = startOnLedger(f);
     QVERIFY(page);
@@ -239,7 +241,8 @@ void TestLedgerPage::modifiesRowTakenFromGrid()
 
     QCOMPARE(f.dialogs.texts(), QStringList());
     QStringList expected = before;
-    expected.replaceInStrings(QRegularExpression(QStringLiteral("^") + taken[1] + QStringLiteral(" .*")), stored);
+    for (const QString& row : stored)
+        expected.replaceInStrings(QRegularExpression(u'^' + row.section(u' ', 0, 0) + QStringLiteral(" .*")), row);
     QCOMPARE(rows(f), expected);
     QCOMPARE(entry(p).first(), QStringLiteral("新規"));
     QCOMPARE(gridCounts(*p.dg1), QStringList({"1", "3", "5"}));
