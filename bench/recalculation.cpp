@@ -1,5 +1,8 @@
 #include <sqlite3.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "BenchWindow.h"
 #include "Benchmarks.h"
 #include "CashBookPage.h"
@@ -38,6 +41,25 @@ void ledgerRecalculation(benchmark::State& state, const Case& c)
     LedgerPage& page = *recalculatedWindow(c).ts1;
     for (auto _ : state)
         page.uq1(EntryOperation::Recalculate);
+}
+
+// The first row of the cash book taken with F3 and its deposit changed, so
+// that every row after it takes a new balance; the entry is typed outside
+// the timing.
+void cashBookModifyFirst(benchmark::State& state, const Case& c)
+{
+    TmavoF& w = recalculatedWindow(c);
+    CashBookPage& page = *w.ts5;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.dg4->cursor().first();
+        page.ud5(CashBookPage::View::TakeRow);
+        page.d14ngE->setText(QString::number(100000 + 10 * (n++ % 2)));
+        page.d15zgE->setText(page.d14ngE->text());
+        state.ResumeTiming();
+        page.d17rgB->click();
+    }
 }
 
 // The rows read in CNT order and the running balance written back by rowid,
@@ -84,6 +106,11 @@ void registerRecalculations()
     registerPair({"cashBookRecalculation", "残高再計算 on the cash book (uq4 7), answered はい, then the page reset",
                   update, 3},
                  cashBookRecalculation, plainCashBookBalances);
+    registerPair({"cashBookModifyFirst",
+                  "登録 clicked on the cash book's first row taken with F3: UPDATE, the balances of every row after "
+                  "it carried on, the page reset",
+                  "残高再計算 on the cash book (uq4 7) in Mavo", 1.5},
+                 cashBookModifyFirst, cashBookRecalculation);
     registerPair({"ledgerRecalculation", "残高再計算 on the account (uq1 7), answered はい, then the account reloaded",
                   update, 3},
                  ledgerRecalculation, plainLedgerBalances);

@@ -89,10 +89,27 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
 
 }
 
-ImportResult importTable(Connection& db, const TableStructure& table, const QString& path, Progress& progress)
+CsvText readCsvFile(const QString& path)
 {
-    const QByteArray bytes = readFile(path);
-    const CsvText file(bytes);
+    return CsvText(readFile(path));
+}
+
+ImportPreview previewImport(const TableStructure& table, const CsvText& file)
+{
+    ImportPreview preview;
+    preview.lines = int(file.lines().size() + file.leftOut().size());
+    preview.leftOut = int(file.leftOut().size());
+    std::vector<FieldValue> values(size_t(table.columnCount()));
+    for (const CsvText::Line& line : file.lines()) {
+        if (fillValues(table, CsvFormat::splitFields(file.utf8(line), table.columnCount()), values) >= 0)
+            ++preview.leftOut;
+    }
+    return preview;
+}
+
+ImportResult importText(Connection& db, const TableStructure& table, const CsvText& file, const QString& path,
+                        Progress& progress)
+{
     try {
         return store(db, table, file, progress, path);
     } catch (const WorkStopped&) {
@@ -101,4 +118,9 @@ ImportResult importTable(Connection& db, const TableStructure& table, const QStr
         throw MavoError(
             QStringLiteral("%1 を読み込めませんでした。表は元のままです(%2)").arg(path, e.message()));
     }
+}
+
+ImportResult importTable(Connection& db, const TableStructure& table, const QString& path, Progress& progress)
+{
+    return importText(db, table, readCsvFile(path), path, progress);
 }

@@ -24,3 +24,20 @@ struct ImportResult {
 // left out and reported. Stopped through the progress, it leaves the old rows
 // and throws WorkStopped.
 ImportResult importTable(Connection& db, const TableStructure& table, const QString& path, Progress& progress);
+
+// A CSV file read and decoded whole, before anything is stored; throws an
+// error naming the file when it cannot be read.
+CsvText readCsvFile(const QString& path);
+
+// What an import of the file would do, told before it is done: its lines, and
+// how many of them are left out because they do not decode or their values
+// do not suit the table's columns (the engine may refuse more).
+struct ImportPreview {
+    int lines = 0;
+    int leftOut = 0;
+};
+ImportPreview previewImport(const TableStructure& table, const CsvText& file);
+
+// importTable on a file already read.
+ImportResult importText(Connection& db, const TableStructure& table, const CsvText& file, const QString& path,
+                        Progress& progress);

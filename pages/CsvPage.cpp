@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,6 +16,8 @@
 #include "Data.h"
 #include "Dialogs.h"
 #include "Errors.h"
+#include "Sqlite.h"
+#include "Structure.h"
 
 using namespace Controls;
 
@@ -26,17 +29,36 @@ struct Exchange {
     QString file;
     QString table;
     QString order;
+    QString page;  // where the user sees the table
 };
 
 const std::array<Exchange, 4>& exchanges()
 {
     static const std::array<Exchange, 4> all{{
-        {QStringLiteral("明細.CSV"), QStringLiteral("AKZDTY"), QStringLiteral(" order by CNT ")},
-        {QStringLiteral("口座.CSV"), QStringLiteral("AKZLST"), QStringLiteral(" order by KID ")},
-        {QStringLiteral("残高.CSV"), QStringLiteral("LKSZ"), QStringLiteral(" order by SD, KID ")},
-        {QStringLiteral("現金.CSV"), QStringLiteral("AKZGIO"), QStringLiteral(" order by cnt ")},
+        {QStringLiteral("明細.CSV"), QStringLiteral("AKZDTY"), QStringLiteral(" order by CNT "),
+         QStringLiteral("口座明細")},
+        {QStringLiteral("口座.CSV"), QStringLiteral("AKZLST"), QStringLiteral(" order by KID "),
+         QStringLiteral("口座編集")},
+        {QStringLiteral("残高.CSV"), QStringLiteral("LKSZ"), QStringLiteral(" order by SD, KID "),
+         QStringLiteral("残高集計")},
+        {QStringLiteral("現金.CSV"), QStringLiteral("AKZGIO"), QStringLiteral(" order by cnt "),
+         QStringLiteral("現金出納")},
     }};
     return all;
+}
+
+QString grouped(int number)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
+}
+
+// "現金.CSV 1,234 行 (除外 2 行) で 現金出納の 980 行を置き換えます"
+QString importOutlook(const QString& path, const QString& page, const ImportPreview& preview, int rowsNow)
+{
+    const QString leftOut = preview.leftOut > 0 ? QStringLiteral(" (除外 %1 行)").arg(grouped(preview.leftOut))
+                                                : QString();
+    return QStringLiteral("%1 %2 行%3 で %4の %5 行を置き換えます")
+        .arg(QFileInfo(path).fileName(), grouped(preview.lines), leftOut, page, grouped(rowsNow));
 }
 
 // The folder below the current directory of this moment, made with its
@@ -187,7 +209,7 @@ void CsvPage::uq5CSV(int kind)
     if (kind % 2 == 1)
         exportCsv(path);
     else
-        importCsv(path);
+        importCsv(path, exchange.page);
 }
 
 void CsvPage::exportCsv(const QString& path)
@@ -202,17 +224,30 @@ void CsvPage::exportCsv(const QString& path)
     ctx.dialogs.information(exportSummary(exportTable(ctx.dm.csq, ctx.b.sqw, path, *progress)));
 }
 
-void CsvPage::importCsv(const QString& path)
+// The file is read and the table's structure looked up before the question,
+// so that the question can say what the import will do.
+void CsvPage::importCsv(const QString& path, const QString& page)
 {
     if (!QFileInfo::exists(path)) {
         ctx.dialogs.information(QStringLiteral("読込ﾌｧｲﾙが見つかりません:") + path);
         return;
     }
-    if (ctx.dialogs.question(QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか ")) != Dialogs::Answer::Yes)
-        return;
     // The catalogue is read once for the whole file.
     if (!ctx.b.uqTst(StructureLookup::Rows))
         return;
+    const TableStructure table = ctx.b.structure();
+    const CsvText file = readCsvFile(path);
+    const QString outlook = importOutlook(path, page, previewImport(table, file), rowCount(table.table));
+    if (ctx.dialogs.question(QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか \n") + outlook)
+        != Dialogs::Answer::Yes)
+        return;
     const auto progress = ctx.dialogs.progress(QStringLiteral("%1 を読み込んでいます").arg(path));
-    ctx.dialogs.information(importSummary(importTable(ctx.dm.csq, ctx.b.structure(), path, *progress)));
+    ctx.dialogs.information(importSummary(importText(ctx.dm.csq, table, file, path, *progress)));
+}
+
+int CsvPage::rowCount(const QString& table)
+{
+    Statement count(ctx.dm.csq.handle(), QStringLiteral("select count(*) from %1").arg(table));
+    count.step();
+    return int(count.integer(0));
 }

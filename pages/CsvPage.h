@@ -34,5 +34,7 @@ public:
 
 private:
     void exportCsv(const QString& path);
-    void importCsv(const QString& path);
+    // page names the table as the user knows it, in the question.
+    void importCsv(const QString& path, const QString& page);
+    int rowCount(const QString& table);
 };

@@ -21,6 +21,12 @@ const QString exported = QStringLiteral(" CSV ﾌｧｲﾙに書出を終了し�
 const QString question = QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか ");
 const QString notFound = QStringLiteral("読込ﾌｧｲﾙが見つかりません:");
 
+// The import's question, with the line that tells what the import will do.
+QString asked(const QString& outlook)
+{
+    return question + u'\n' + outlook;
+}
+
 QString imported(int stored)
 {
     return QStringLiteral("CSVからの読込終了しました\n%1 行を登録しました").arg(stored);
@@ -98,6 +104,7 @@ private slots:
     void stoppedWorkKeepsTableAndFile();
     void leftOutLinesListedUpToFive_data();
     void leftOutLinesListedUpToFive();
+    void questionCountsInThousands();
     void onlyYesReplacesRows_data();
     void onlyYesReplacesRows();
     void unreadableFileKeepsRows();
@@ -114,6 +121,7 @@ void TestCsvPage::roundTripsEachTable_data()
     QTest::addColumn<int>("importKey");
     QTest::addColumn<QString>("values");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("outlook");
 
     // Rows go in out of the export's order; an empty text comes back NULL.
     QTest::newRow("AKZDTY") << "AKZDTY" << int(Qt::Key_A) << int(Qt::Key_B)
@@ -121,12 +129,14 @@ void TestCsvPage::roundTripsEachTable_data()
                                "(1, 2, '2023/01/01', 3, NULL, 10, 10, ''),"
                                "(2, 1, '2023/01/02', 3, NULL, 0, 10, 'a,b')"
                             << QStringList{"1,2,'2023/01/01',3,NULL,10,10,NULL", "2,1,'2023/01/02',3,NULL,0,10,'a,b'",
-                                           "3,1,'2023/01/03',12,500,NULL,-490,'ﾀｸｼｰ 'A' 代'"};
+                                           "3,1,'2023/01/03',12,500,NULL,-490,'ﾀｸｼｰ 'A' 代'"}
+                            << "明細.CSV 3 行 で 口座明細の 4 行を置き換えます";
     QTest::newRow("AKZLST") << "AKZLST" << int(Qt::Key_C) << int(Qt::Key_D)
                             << "(2, 1, '普通', 'ﾐｽﾞﾎ O''Brien', '058', '', 'a,b'),"
                                "(1, 2, '定期', 'ゆうちょ①', '001', '1234567', NULL)"
                             << QStringList{"1,2,'定期','ゆうちょ①','001','1234567',NULL",
-                                           "2,1,'普通','ﾐｽﾞﾎ O'Brien','058',NULL,'a,b'"};
+                                           "2,1,'普通','ﾐｽﾞﾎ O'Brien','058',NULL,'a,b'"}
+                            << "口座.CSV 2 行 で 口座編集の 3 行を置き換えます";
     QTest::newRow("LKSZ") << "LKSZ" << int(Qt::Key_E) << int(Qt::Key_F)
                           << "(2, 99, 'SD計', NULL, 300, NULL, '2023/03/31'),"
                              "(1, 3, '髙島屋', '2023/03/01', -5, '～', '2023/03/31'),"
@@ -135,11 +145,13 @@ void TestCsvPage::roundTripsEachTable_data()
                           << QStringList{"1,1,'ゆうちょ','2023/03/02',305,NULL,'2023/03/31'",
                                          "1,3,'髙島屋','2023/03/01',-5,'～','2023/03/31'",
                                          "2,2,'三井','2023/03/03',7,NULL,'2023/03/31'",
-                                         "2,99,'SD計',NULL,300,NULL,'2023/03/31'"};
+                                         "2,99,'SD計',NULL,300,NULL,'2023/03/31'"}
+                          << "残高.CSV 4 行 で 残高集計の 5 行を置き換えます";
     QTest::newRow("AKZGIO") << "AKZGIO" << int(Qt::Key_G) << int(Qt::Key_H)
                             << "(20, '2023/02/05', 100, 20, 2920, '∑'), (10, '2023/02/01', NULL, 3000, 3000, '繰越')"
                             << QStringList{"10,'2023/02/01',NULL,3000,3000,'繰越'",
-                                           "20,'2023/02/05',100,20,2920,'∑'"};
+                                           "20,'2023/02/05',100,20,2920,'∑'"}
+                            << "現金.CSV 2 行 で 現金出納の 3 行を置き換えます";
 }
 
 void TestCsvPage::roundTripsEachTable()
@@ -149,6 +161,7 @@ void TestCsvPage::roundTripsEachTable()
     QFETCH(int, importKey);
     QFETCH(QString, values);
     QFETCH(QStringList, expected);
+    QFETCH(QString, outlook);
     MainWindowFixture f;
     QVERIFY(openCsvPage(f));
     f.exec(QStringLiteral("delete from %1; insert into %1 values %2").arg(table, values));
@@ -159,7 +172,7 @@ void TestCsvPage::roundTripsEachTable()
     pressButton(f, Qt::Key(importKey));
 
     QCOMPARE(rows(f, table), expected);
-    QCOMPARE(f.dialogs.texts(), QStringList({exporting, exported, question, imported(int(expected.size()))}));
+    QCOMPARE(f.dialogs.texts(), QStringList({exporting, exported, asked(outlook), imported(int(expected.size()))}));
     // Both counted every row.
     QCOMPARE(f.dialogs.watched.size(), 2);
     for (const ScriptedDialogs::Watched& progress : f.dialogs.watched) {
@@ -191,7 +204,8 @@ void TestCsvPage::stoppedWorkKeepsTableAndFile()
 
     QCOMPARE(rows(f, QStringLiteral("AKZGIO")), stored);
     QCOMPARE(f.dialogs.texts(),
-             QStringList({exporting, path + QStringLiteral(" への書出を中止しました。ﾌｧｲﾙは元のままです"), question,
+             QStringList({exporting, path + QStringLiteral(" への書出を中止しました。ﾌｧｲﾙは元のままです"),
+                          asked(QStringLiteral("現金.CSV 2 行 で 現金出納の 3 行を置き換えます")),
                           path + QStringLiteral(" の読込を中止しました。表は元のままです")}));
 }
 
@@ -246,7 +260,8 @@ void TestCsvPage::importsSpreadsheetFile()
                           "5,'2023/04/05',300,NULL,3500,'ﾀｸｼｰ,駅から,雨'",
                           "8,'2023/04/08',-50,NULL,3450,'返金'"}));
     QCOMPARE(f.dialogs.texts(),
-             QStringList({question, imported(6) + QStringLiteral("\n2 行を読み飛ばしました"
+             QStringList({asked(QStringLiteral("現金.CSV 8 行 (除外 2 行) で 現金出納の 1 行を置き換えます")),
+                          imported(6) + QStringLiteral("\n2 行を読み飛ばしました"
                                                                  "\n6 行目: SG の値 '\"1' は数値ではありません"
                                                                  "\n7 行目: ｺｰﾄﾞﾍﾟｰｼﾞ932で読めないﾊﾞｲﾄがあります")}));
 }
@@ -277,7 +292,29 @@ void TestCsvPage::leftOutLinesListedUpToFive()
     pressButton(f, Qt::Key_H);
 
     QCOMPARE(f.dialogs.texts(),
-             QStringList({question, imported(1) + QStringLiteral("\n%1 行を読み飛ばしました").arg(bad) + listed + more}));
+             QStringList({asked(QStringLiteral("現金.CSV %1 行 (除外 %2 行) で 現金出納の 1 行を置き換えます")
+                                    .arg(bad + 1)
+                                    .arg(bad)),
+                          imported(1) + QStringLiteral("\n%1 行を読み飛ばしました").arg(bad) + listed + more}));
+}
+
+// The question's counts are grouped by thousands, as the user reads them.
+void TestCsvPage::questionCountsInThousands()
+{
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    QByteArray file;
+    for (int n = 1; n <= 1234; ++n)
+        file += QByteArray::number(n) + QByteArray(",2023/04/01,,1,1,a\r\n");
+    file += QByteArray("x,2023/04/02,,1,1,b\r\n9,2023/04/02,y,,1,b\r\n");
+    writeFile(csvPath(QStringLiteral("現金.CSV")), file);
+    f.exec(QStringLiteral("insert into AKZGIO (CNT) values (2), (3)"));
+    f.dialogs.answers = {Dialogs::Answer::No};
+    pressButton(f, Qt::Key_H);
+
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({asked(QStringLiteral("現金.CSV 1,236 行 (除外 2 行) で 現金出納の 3 行を置き換えます"))}));
+    QCOMPARE(rows(f, QStringLiteral("AKZGIO")).size(), 3);
 }
 
 void TestCsvPage::onlyYesReplacesRows_data()
@@ -300,7 +337,7 @@ void TestCsvPage::onlyYesReplacesRows()
     f.dialogs.answers = {answer};
     pressButton(f, Qt::Key_D);
     QCOMPARE(rows(f, QStringLiteral("AKZLST")).size(), count);
-    QCOMPARE(f.dialogs.texts().value(0), question);
+    QCOMPARE(f.dialogs.texts().value(0), asked(QStringLiteral("口座.CSV 1 行 で 口座編集の 2 行を置き換えます")));
 }
 
 void TestCsvPage::unreadableFileKeepsRows()
@@ -315,10 +352,12 @@ void TestCsvPage::unreadableFileKeepsRows()
         HeldToPermissions held;
         pressButton(f, Qt::Key_B);
     }
+    // The file is read before the question, which a file that cannot be read
+    // never reaches.
     QCOMPARE(rows(f, QStringLiteral("AKZDTY")), before);
-    QCOMPARE(f.dialogs.shown.size(), 2);
-    QCOMPARE(f.dialogs.shown[1].kind, ScriptedDialogs::Kind::Error);
-    QCOMPARE(f.dialogs.shown[1].text, QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(Permission denied)").arg(path));
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(Permission denied)").arg(path));
 }
 
 // The folder is the one below the current directory at the click, made with
