@@ -6,6 +6,7 @@
 #include "BenchWindow.h"
 #include "Benchmarks.h"
 #include "CashBookPage.h"
+#include "DataGrid.h"
 #include "LedgerPage.h"
 #include "Plain.h"
 
