@@ -2,27 +2,17 @@
 
 #include <algorithm>
 
-#include <QFile>
+#include <QStringList>
 
-#include "FieldValue.h"
+#include "CsvFile.h"
 #include "CsvFormat.h"
+#include "FieldValue.h"
 #include "Error.h"
 #include "Progress.h"
 #include "Sqlite.h"
 #include "Structure.h"
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw MavoError(QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(%2)").arg(path, file.errorString()));
-    return bytes;
-}
 
 QString insertText(const TableStructure& table)
 {
@@ -91,7 +81,7 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
 
 ImportResult importTable(Connection& db, const TableStructure& table, const QString& path, Progress& progress)
 {
-    const QByteArray bytes = readFile(path);
+    const QByteArray bytes = readCsvFile(path);
     const CsvText file(bytes);
     try {
         return store(db, table, file, progress, path);

@@ -11,6 +11,7 @@
 #include "Builder.h"
 #include "Controls.h"
 #include "CsvExport.h"
+#include "CsvFile.h"
 #include "CsvImport.h"
 #include "Data.h"
 #include "Dialogs.h"
@@ -208,6 +209,7 @@ void CsvPage::importCsv(const QString& path)
         ctx.dialogs.information(QStringLiteral("読込ﾌｧｲﾙが見つかりません:") + path);
         return;
     }
+    checkCsvFileToRead(path);
     if (ctx.dialogs.question(QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか ")) != Dialogs::Answer::Yes)
         return;
     // The catalogue is read once for the whole file.
