@@ -15,7 +15,7 @@ PlainDb::PlainDb(const QString& path)
 {
     if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         stop(db_, path);
-    execPlain(db_, "pragma cache_size = 10000; pragma locking_mode = exclusive; pragma synchronous = off;"
+    execPlain(db_, "pragma cache_size = 10000; pragma locking_mode = exclusive; pragma synchronous = full;"
                    " pragma journal_mode = delete");
 }
 

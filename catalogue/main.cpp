@@ -3,18 +3,18 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "FolderArgument.h"
 #include "NewLedger.h"
 
 // mavo-newdb [FOLDER]: a new, empty ledger in FOLDER (default: here).
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() > 2) {
-        std::fputs("使い方: mavo-newdb [フォルダ]\n", stderr);
-        return 2;
-    }
-    const QString folder = args.size() == 2 ? args[1] : QDir::currentPath();
+    const FolderArgument argument = folderArgument(
+        app, QStringLiteral("使い方: mavo-newdb [フォルダ] (フォルダに新しい台帳 SQDB.DB を作ります。既定はこのフォルダ)"), true);
+    if (argument.exitStatus)
+        return *argument.exitStatus;
+    const QString& folder = argument.folder;
     const QString error = createLedger(folder);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());

@@ -1,21 +1,13 @@
 #include "CsvExport.h"
 
-#include <QFile>
-
 #include "Cp932.h"
+#include "CsvFile.h"
 #include "CsvFormat.h"
 #include "Error.h"
 #include "Progress.h"
 #include "Sqlite.h"
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw MavoError(QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(%2)").arg(path, file.errorString()));
-}
 
 // The rows the select gives, for the progress to show against.
 int rowCount(Connection& db, const QString& select)
@@ -50,7 +42,7 @@ ExportResult exportTable(Connection& db, const QString& select, const QString& p
         if (!progress.advance(++result.rows, total))
             throw WorkStopped(QStringLiteral("%1 への書出を中止しました。ﾌｧｲﾙは元のままです").arg(path));
     }
-    writeFile(path, bytes);
+    writeCsvFile(path, bytes);
     result.substitutedChars = encoder.substituted();
     return result;
 }

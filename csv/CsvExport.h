@@ -13,7 +13,8 @@ struct ExportResult {
 };
 
 // Writes every row of the select to the file at path in the CSV format, in
-// code page 932, replacing an existing file. The rows are all read and
-// encoded before the file is opened, so a failing select, or an export stopped
-// through the progress (WorkStopped), leaves the old file.
+// code page 932, replacing an existing file as a whole (writeCsvFile). The
+// rows are all read and encoded before the file is written, so a failing
+// select, an export stopped through the progress (WorkStopped) or a failed
+// write leaves the old file.
 ExportResult exportTable(Connection& db, const QString& select, const QString& path, Progress& progress);

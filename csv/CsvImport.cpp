@@ -2,27 +2,17 @@
 
 #include <algorithm>
 
-#include <QFile>
+#include <QStringList>
 
-#include "FieldValue.h"
+#include "CsvFile.h"
 #include "CsvFormat.h"
+#include "FieldValue.h"
 #include "Error.h"
 #include "Progress.h"
 #include "Sqlite.h"
 #include "Structure.h"
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw MavoError(QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(%2)").arg(path, file.errorString()));
-    return bytes;
-}
 
 QString insertText(const TableStructure& table)
 {
@@ -89,9 +79,9 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
 
 }
 
-CsvText readCsvFile(const QString& path)
+CsvText readCsvText(const QString& path)
 {
-    return CsvText(readFile(path));
+    return CsvText(readCsvFile(path));
 }
 
 ImportPreview previewImport(const TableStructure& table, const CsvText& file)
@@ -122,5 +112,5 @@ ImportResult importText(Connection& db, const TableStructure& table, const CsvTe
 
 ImportResult importTable(Connection& db, const TableStructure& table, const QString& path, Progress& progress)
 {
-    return importText(db, table, readCsvFile(path), path, progress);
+    return importText(db, table, readCsvText(path), path, progress);
 }

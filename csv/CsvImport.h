@@ -27,7 +27,7 @@ ImportResult importTable(Connection& db, const TableStructure& table, const QStr
 
 // A CSV file read and decoded whole, before anything is stored; throws an
 // error naming the file when it cannot be read.
-CsvText readCsvFile(const QString& path);
+CsvText readCsvText(const QString& path);
 
 // What an import of the file would do, told before it is done: its lines, and
 // how many of them are left out because they do not decode or their values

@@ -250,7 +250,7 @@ void Connection::open(const QString& path)
     db_ = std::move(db);
     try {
         for (const char* pragma : {"pragma cache_size = 10000", "pragma locking_mode = exclusive",
-                                   "pragma synchronous = off", "pragma journal_mode = delete",
+                                   "pragma synchronous = full", "pragma journal_mode = delete",
                                    "pragma foreign_keys = on"})
             exec(QString::fromLatin1(pragma));
         takeTheLedger();

@@ -12,6 +12,7 @@
 #include "Builder.h"
 #include "Controls.h"
 #include "CsvExport.h"
+#include "CsvFile.h"
 #include "CsvImport.h"
 #include "Data.h"
 #include "Dialogs.h"
@@ -232,11 +233,12 @@ void CsvPage::importCsv(const QString& path, const QString& page)
         ctx.dialogs.information(QStringLiteral("読込ﾌｧｲﾙが見つかりません:") + path);
         return;
     }
+    checkCsvFileToRead(path);
     // The catalogue is read once for the whole file.
     if (!ctx.b.uqTst(StructureLookup::Rows))
         return;
     const TableStructure table = ctx.b.structure();
-    const CsvText file = readCsvFile(path);
+    const CsvText file = readCsvText(path);
     const QString outlook = importOutlook(path, page, previewImport(table, file), rowCount(table.table));
     if (ctx.dialogs.question(QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか \n") + outlook)
         != Dialogs::Answer::Yes)

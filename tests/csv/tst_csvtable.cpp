@@ -1,3 +1,10 @@
+#include <optional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QtTest>
 
 #include <QFile>
@@ -6,6 +13,8 @@
 #include "CsvExport.h"
 #include "CsvImport.h"
 #include "DataFixture.h"
+#include "FileSizeLimit.h"
+#include "HeldToPermissions.h"
 #include "Progress.h"
 #include "Sqlite.h"
 #include "Structure.h"
@@ -64,6 +73,21 @@ QStringList leftOut(const ImportResult& result)
 
 }
 
+// A Unix socket bound at path; the file stays when the socket is closed.
+bool bindSocket(const QString& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (fd < 0 || size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return bound;
+}
+
 // Export and import of one table given its structure, at the level of the
 // file and the database.
 class TestCsvTable : public QObject {
@@ -76,6 +100,10 @@ private slots:
     void unreadableFileKeepsOldRows();
     void exportsRowsAsWritten();
     void uncreatableFileIsNamed();
+    void failedExportKeepsOldFile_data();
+    void failedExportKeepsOldFile();
+    void onlyRegularFilesAreCsvFiles_data();
+    void onlyRegularFilesAreCsvFiles();
 };
 
 void TestCsvTable::importsByColumnRules_data()
@@ -190,6 +218,95 @@ void TestCsvTable::uncreatableFileIsNamed()
         fixture::mavoErrorOf([&] { exportTable(f.db, QStringLiteral("select * from TX"), path, f.progress); });
     QVERIFY2(error.startsWith(QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(").arg(path)), qPrintable(error));
     QVERIFY(!QFile::exists(path));
+}
+
+enum class WriteFault { FileSizeLimit, FolderReadOnly, FileReadOnly };
+
+void TestCsvTable::failedExportKeepsOldFile_data()
+{
+    QTest::addColumn<WriteFault>("fault");
+    QTest::addColumn<QString>("reason");
+    // A file size limit stands in for a full disk: the write stops part-way.
+    QTest::newRow("disk fills up") << WriteFault::FileSizeLimit << QString::fromLocal8Bit(strerror(EFBIG));
+    QTest::newRow("folder read-only") << WriteFault::FolderReadOnly << QString::fromLocal8Bit(strerror(EACCES));
+    QTest::newRow("file read-only") << WriteFault::FileReadOnly << QString::fromLocal8Bit(strerror(EACCES));
+}
+
+// Whatever stops the export, the previous file stays byte for byte, nothing
+// else is left beside it, and the message names the file and the system's
+// reason.
+void TestCsvTable::failedExportKeepsOldFile()
+{
+    QFETCH(WriteFault, fault);
+    QFETCH(QString, reason);
+    Fixture f;
+    for (int i = 0; i < 2000; ++i)
+        f.db.exec(QStringLiteral("insert into TX values (%1, 'abc', 'defghijk', %1 * 2)").arg(i));
+    const QByteArray old("1,old,,1\r\n2,old,,2\r\n");
+    f.write(old);
+    const QString folder = f.dir.path();
+    const QStringList filesBefore = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+    QString error;
+    {
+        std::optional<FileSizeLimit> limit;
+        std::optional<HeldToPermissions> held;
+        if (fault == WriteFault::FileSizeLimit)
+            limit.emplace(4096);
+        else
+            held.emplace();
+        const QString target = fault == WriteFault::FolderReadOnly ? folder : f.path();
+        const QFile::Permissions permissions = QFile::permissions(target);
+        QFile::setPermissions(target, permissions & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+        error = fixture::mavoErrorOf(
+            [&] { exportTable(f.db, QStringLiteral("select N, S, Z, B from TX"), f.path(), f.progress); });
+        QFile::setPermissions(target, permissions);
+    }
+    QCOMPARE(f.read(), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    QCOMPARE(error, QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(%2)").arg(f.path(), reason));
+}
+
+void TestCsvTable::onlyRegularFilesAreCsvFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("fifo") << "fifo" << "名前付きパイプ(FIFO)";
+    QTest::newRow("folder") << "folder" << "フォルダ";
+    QTest::newRow("socket") << "socket" << "ソケット";
+    QTest::newRow("link to a device") << "device" << "デバイス";
+}
+
+// Something other than a regular file in place of the CSV file is named and
+// neither read nor replaced; a FIFO nobody writes to must not hold the
+// import in open() for ever.
+void TestCsvTable::onlyRegularFilesAreCsvFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, what);
+    Fixture f;
+    f.db.exec(QStringLiteral("insert into TX values (1, 'old', NULL, 1)"));
+    const QStringList before = f.rows();
+    const QString path = f.path();
+    if (kind == u"fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == u"folder")
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("TX.CSV")));
+    else if (kind == u"socket")
+        QVERIFY(bindSocket(path));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+
+    const QString read = fixture::mavoErrorOf([&] { importTable(f.db, f.table, path, f.progress); });
+    QCOMPARE(read, QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(通常のファイルではなく%2です)").arg(path, what));
+    QCOMPARE(f.rows(), before);
+    // A device is not offered to the export: a fault there would replace it.
+    if (kind == u"device")
+        return;
+    const QString written =
+        fixture::mavoErrorOf([&] { exportTable(f.db, QStringLiteral("select N, S, Z, B from TX"), path, f.progress); });
+    QCOMPARE(written, QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(通常のファイルではなく%2です)").arg(path, what));
+    QCOMPARE(QFileInfo(path).isFile(), false);
 }
 
 QTEST_GUILESS_MAIN(TestCsvTable)

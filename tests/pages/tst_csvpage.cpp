@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QtTest>
 
 #include <QApplication>
@@ -108,6 +110,7 @@ private slots:
     void onlyYesReplacesRows_data();
     void onlyYesReplacesRows();
     void unreadableFileKeepsRows();
+    void fifoIsNamedWithoutWaiting();
     void folderFollowsCurrentDirectory();
     void altLettersPressTheirButtons_data();
     void altLettersPressTheirButtons();
@@ -358,6 +361,28 @@ void TestCsvPage::unreadableFileKeepsRows()
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
     QCOMPARE(f.dialogs.shown[0].text, QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(Permission denied)").arg(path));
+}
+
+// A FIFO in place of the file: named at once, before the question, and the
+// table and the FIFO stay as they were; the export does not replace it.
+void TestCsvPage::fifoIsNamedWithoutWaiting()
+{
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    const QStringList before = rows(f, QStringLiteral("AKZDTY"));
+    const QString path = csvPath(QStringLiteral("明細.CSV"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    pressButton(f, Qt::Key_B);
+    pressButton(f, Qt::Key_A);
+
+    const QString fifo = QStringLiteral("(通常のファイルではなく名前付きパイプ(FIFO)です)");
+    QCOMPARE(f.dialogs.texts(), QStringList({QStringLiteral("読込ﾌｧｲﾙ %1 を読めません").arg(path) + fifo, exporting,
+                                             QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません").arg(path) + fifo}));
+    QCOMPARE(f.dialogs.shown[0].kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(rows(f, QStringLiteral("AKZDTY")), before);
+    QVERIFY(QFileInfo(path).isFile() == false && QFileInfo::exists(path));
 }
 
 // The folder is the one below the current directory at the click, made with

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "ExampleLedger.h"
+#include "FolderArgument.h"
 
 // mavo-example FOLDER: the example ledger in FOLDER, made once; an existing
 // ledger there is left as it is.
@@ -13,16 +14,15 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fputs("使い方: mavo-example フォルダ\n", stderr);
-        return 2;
-    }
-    const QString error = makeExampleLedger(args[1]);
+    const FolderArgument argument = folderArgument(
+        app, QStringLiteral("使い方: mavo-example フォルダ (フォルダに例の台帳を作ります。既存の台帳はそのままです)"), false);
+    if (argument.exitStatus)
+        return *argument.exitStatus;
+    const QString error = makeExampleLedger(argument.folder);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return 1;
     }
-    std::printf("%s\n", QDir(args[1]).absoluteFilePath(QStringLiteral("SQDB.DB")).toUtf8().constData());
+    std::printf("%s\n", QDir(argument.folder).absoluteFilePath(QStringLiteral("SQDB.DB")).toUtf8().constData());
     return 0;
 }
