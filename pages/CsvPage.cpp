@@ -198,8 +198,11 @@ void CsvPage::exportCsv(const QString& path)
     // has said so.
     if (ctx.b.sqw.isEmpty())
         return;
-    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 に書き出しています").arg(path));
-    ctx.dialogs.information(exportSummary(exportTable(ctx.dm.csq, ctx.b.sqw, path, *progress)));
+    const ExportResult result = withProgress(ctx.dialogs, QStringLiteral("%1 に書き出しています").arg(path),
+                                             [&](Progress& progress) {
+                                                 return exportTable(ctx.dm.csq, ctx.b.sqw, path, progress);
+                                             });
+    ctx.dialogs.information(exportSummary(result));
 }
 
 void CsvPage::importCsv(const QString& path)
@@ -213,6 +216,9 @@ void CsvPage::importCsv(const QString& path)
     // The catalogue is read once for the whole file.
     if (!ctx.b.uqTst(1))
         return;
-    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 を読み込んでいます").arg(path));
-    ctx.dialogs.information(importSummary(importTable(ctx.dm.csq, ctx.b.structure(), path, *progress)));
+    const ImportResult result = withProgress(ctx.dialogs, QStringLiteral("%1 を読み込んでいます").arg(path),
+                                             [&](Progress& progress) {
+                                                 return importTable(ctx.dm.csq, ctx.b.structure(), path, progress);
+                                             });
+    ctx.dialogs.information(importSummary(result));
 }

@@ -3,11 +3,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -23,6 +23,8 @@
 #include "LedgerPage.h"
 #include "PageControl.h"
 #include "ProgramIcon.h"
+#include "ScreenFit.h"
+#include "Style.h"
 #include "SummaryPage.h"
 
 namespace {
@@ -43,19 +45,6 @@ protected:
     }
 };
 
-}
-
-QFont windowFont()
-{
-    const QString name = QStringLiteral("ＭＳ ゴシック");
-    if (!QFontDatabase::hasFamily(name)) {
-        QFont::insertSubstitutions(name, {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
-                                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic")});
-    }
-    QFont font(name);
-    font.setPixelSize(23);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
 }
 
 TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
@@ -89,9 +78,8 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
     layout->addWidget(a0P);
     layout->addWidget(StatusBar1);
     setQtTabOrder();
-
-    move(190, 120);
-    resize(902, 633);
+    addPageKeys();
+    new ScreenFit(this, QPoint(190, 120), QSize(902, 633));
 }
 
 TmavoF::~TmavoF() = default;
@@ -154,6 +142,22 @@ void TmavoF::setQtTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+// The tab widget's own page keys work only where no control takes them
+// first, and a grid takes Tab and PgUp/PgDown with Ctrl too: as shortcuts of
+// the window they switch pages from every control.
+void TmavoF::addPageKeys()
+{
+    const auto add = [this](QList<QKeySequence> keys, int step) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        connect(shortcut, &QShortcut::activated, this, [this, step] {
+            pc->setCurrentIndex((pc->currentIndex() + step + pc->count()) % pc->count());
+        });
+    };
+    add({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
+    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, -1);
+}
+
 QList<QWidget*> TmavoF::tabOrder() const
 {
     return QList<QWidget*>{BitBtn1, pc->tabBar()} + static_cast<Page*>(pc->currentWidget())->tabOrder();
@@ -201,6 +205,23 @@ void TmavoF::uqCdb()
     schema_.uqCdb();
 }
 
+// A ledger that another program holds cannot be worked on at all: once the
+// user has read why, the window closes rather than stay empty with the
+// names of its controls for texts.
+bool TmavoF::takeLedger()
+{
+    try {
+        uqCdb();
+        return true;
+    } catch (const EngineError& error) {
+        if (!error.heldElsewhere())
+            throw;
+        dialogs_->error(errorText(error));
+        close();
+        return false;
+    }
+}
+
 bool TmavoF::event(QEvent* event)
 {
     // A real desktop activates the window again whenever a message box
@@ -217,7 +238,8 @@ void TmavoF::FormActivate()
 {
     if (ts1->a01idE->text() != u"a01idE")
         return;
-    uqCdb();
+    if (!takeLedger())
+        return;
     ts1->ud3();
     ts1->ud1(1);
     ts1->ud1(2);

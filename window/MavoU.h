@@ -62,8 +62,10 @@ private:
     void nameByTabs();
     void buildHintPanel();
     void setQtTabOrder();
+    void addPageKeys();
     QList<QWidget*> tabOrder() const;
     void moveFocus(int step);
+    bool takeLedger();
 
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_;
@@ -73,7 +75,3 @@ private:
     Schema schema_;
     bool activated_ = false;
 };
-
-// The window font: the Japanese Gothic font at 23 pixels, with a Gothic font
-// of this machine standing in when the named one is missing.
-QFont windowFont();
