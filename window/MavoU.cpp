@@ -3,11 +3,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -78,7 +78,7 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
     layout->addWidget(a0P);
     layout->addWidget(StatusBar1);
     setQtTabOrder();
-    addPageKeys();
+    qApp->installEventFilter(this);
     new ScreenFit(this, QPoint(190, 120), QSize(902, 633));
 }
 
@@ -142,20 +142,38 @@ void TmavoF::setQtTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
-// The tab widget's own page keys work only where no control takes them
-// first, and a grid takes Tab and PgUp/PgDown with Ctrl too: as shortcuts of
-// the window they switch pages from every control.
-void TmavoF::addPageKeys()
+namespace {
+
+// Qt's tab-widget keys: Ctrl+Tab and Ctrl+PgDown to the next page,
+// Ctrl+Shift+Tab and Ctrl+PgUp to the previous one; 0 for any other key.
+int pageStep(const QKeyEvent& key)
 {
-    const auto add = [this](QList<QKeySequence> keys, int step) {
-        auto* shortcut = new QShortcut(this);
-        shortcut->setKeys(keys);
-        connect(shortcut, &QShortcut::activated, this, [this, step] {
-            pc->setCurrentIndex((pc->currentIndex() + step + pc->count()) % pc->count());
-        });
-    };
-    add({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1);
-    add({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, -1);
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return 0;
+    switch (key.key()) {
+    case Qt::Key_Tab: return key.modifiers() & Qt::ShiftModifier ? -1 : 1;
+    case Qt::Key_Backtab: return -1;
+    case Qt::Key_PageDown: return 1;
+    case Qt::Key_PageUp: return -1;
+    default: return 0;
+    }
+}
+
+}
+
+// The tab widget sees its page keys only when no control takes them first,
+// and a grid takes Tab and PgUp/PgDown with Ctrl too: the window takes them
+// before any of its controls.
+bool TmavoF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* control = qobject_cast<QWidget*>(watched);
+    const int step = pageStep(*static_cast<QKeyEvent*>(event));
+    if (step == 0 || !control || control->window() != this)
+        return QWidget::eventFilter(watched, event);
+    pc->setCurrentIndex((pc->currentIndex() + step + pc->count()) % pc->count());
+    return true;
 }
 
 QList<QWidget*> TmavoF::tabOrder() const

@@ -56,13 +56,13 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages();
     void nameByTabs();
     void buildHintPanel();
     void setQtTabOrder();
-    void addPageKeys();
     QList<QWidget*> tabOrder() const;
     void moveFocus(int step);
     bool takeLedger();
