@@ -83,6 +83,20 @@ struct BoxCloser {
     }
 };
 
+// Answers each of the next boxes with Enter once it is up.
+void answerBoxes(int count)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, count]() mutable {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QTest::keyClick(box, Qt::Key_Return);
+            if (--count == 0)
+                timer->deleteLater();
+        }
+    });
+    timer->start(50);
+}
+
 }
 
 class TestMainWindow : public QObject {
@@ -96,6 +110,7 @@ private slots:
     void failedStartUpKeepsPlaceholders();
     void hintsFollowTheFocus();
     void messageBoxLeavesColourAndHint();
+    void focusMovedUnderBoxesLeavesAndEnters();
     void questionAnswers_data();
     void questionAnswers();
     void boxesReadLikeTheWindow_data();
@@ -256,6 +271,49 @@ void TestMainWindow::messageBoxLeavesColourAndHint()
     QCOMPARE(box.copied, box.text);
     QCOMPARE(date->text(), QStringLiteral("2023/02/30"));
     QCOMPARE(controlColor(date), QColor(255, 255, 0));
+    QCOMPARE(w.a0P->text(), QStringLiteral("↑↓で日付が変わります"));
+}
+
+// The program moves the focus while its boxes are up; the move arrives as
+// the window becomes active again, and still leaves the old control and
+// enters the new one.
+void TestMainWindow::focusMovedUnderBoxesLeavesAndEnters()
+{
+    TestLedger ledger;
+    Tdm dm;
+    TmavoF w(dm);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    CashBookPage& p = *w.ts5;
+    const QColor yellow(255, 255, 0);
+
+    // The recalculation empties the date field; entered, it takes the date
+    // of the grid's row again.
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), static_cast<QWidget*>(p.d01czgB));
+    answerBoxes(2);
+    QTest::keyClick(p.d01czgB, Qt::Key_Return);
+    // The desktop activates the window again as the box closes; the headless
+    // platform leaves that to the test.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(focused(), static_cast<QWidget*>(p.d12dtE));
+    QCOMPARE(p.d12dtE->text(), QStringLiteral("2022/10/07"));
+    QCOMPARE(controlColor(p.d12dtE), yellow);
+    QCOMPARE(w.a0P->text(), QStringLiteral("↑↓で日付が変わります"));
+
+    // A row without amounts: the deposit field is left for the date field.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(focused(), static_cast<QWidget*>(p.d14ngE));
+    answerBoxes(1);
+    QTest::keyClick(focused(), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(!QApplication::activeModalWidget() && !w.isActiveWindow());
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(focused(), static_cast<QWidget*>(p.d12dtE));
+    QVERIFY(controlColor(p.d14ngE) != yellow);
+    QCOMPARE(controlColor(p.d12dtE), yellow);
     QCOMPARE(w.a0P->text(), QStringLiteral("↑↓で日付が変わります"));
 }
 
