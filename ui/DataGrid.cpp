@@ -203,17 +203,18 @@ void DataGrid::applyWidths()
     fitColumns();
 }
 
-// A text field by the characters it holds, anything else by its widest value.
+// A field by its widest value; a text field never wider than the characters
+// its column holds.
 int DataGrid::fieldWidth(int column, int field) const
 {
-    const int length = field >= 0 ? cursor().fieldLength(field) : 0;
-    if (length > 0)
-        return length * fontMetrics().horizontalAdvance(u'0') + cellPadding;
     int widest = 0;
     for (int row = 0; row < model_->rowCount(); ++row) {
         const QString text = model_->data(model_->index(row, column), Qt::DisplayRole).toString();
         widest = std::max(widest, fontMetrics().horizontalAdvance(text));
     }
+    const int length = field >= 0 ? cursor().fieldLength(field) : 0;
+    if (length > 0)
+        widest = std::min(widest, length * fontMetrics().horizontalAdvance(u'0'));
     return widest + cellPadding;
 }
 

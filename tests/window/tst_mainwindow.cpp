@@ -125,6 +125,8 @@ private slots:
     void focusedButtonIsPressedByKeys_data();
     void focusedButtonIsPressedByKeys();
     void gridHighlightFollowsTheCursor();
+    void columnsSizedForWhatTheyHold_data();
+    void columnsSizedForWhatTheyHold();
     void currentCellIsFramed_data();
     void currentCellIsFramed();
     void gridModelStaysConsistent();
@@ -568,6 +570,56 @@ void TestMainWindow::gridHighlightFollowsTheCursor()
         for (int x = 0; x < empty.width(); x += 3)
             QVERIFY(!isBlue(empty, {x, y}));
     }
+}
+
+void TestMainWindow::columnsSizedForWhatTheyHold_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("summary") << 2 << "dg2" << QStringList{"SD", "KID", "ZG"};
+    QTest::newRow("account list") << 3 << "dg3" << QStringList{"KID", "SD"};
+}
+
+// The grids whose pages set no widths give each column what its field holds:
+// at the designed size every column is in view, no value is cut, and a number
+// column is as wide as its widest value or its title.
+void TestMainWindow::columnsSizedForWhatTheyHold()
+{
+    QFETCH(int, page);
+    QFETCH(QString, grid);
+    QFETCH(QStringList, numbers);
+    MainWindowFixture f;
+    f.exec("create table AKZLST (KID Integer, SD Integer, SYU nchar(10), KNAM nchar(40), TNO nchar(10),"
+           " KZNO nchar(20), BKO nchar(60));"
+           "insert into AKZLST values (1, 1, '普通', 'ﾐﾂﾋﾞｼUFJｷﾞﾝｺｳ ｼﾝｼﾞｭｸ', '058', '1234567', 'ｷｭｳﾖﾌﾘｺﾐ'),"
+           " (12, 2, '定期', 'ゆうちょ(例)', '101', '7654321', NULL);"
+           "create table AKZDTY (CNT Integer, KID Integer, DT nchar(10), KB Integer, HG Integer, UG Integer,"
+           " ZG Integer, TYO nchar(60));"
+           "insert into AKZDTY values (1, 1, '2023/01/01', 3, NULL, 1250000, 1250000, '給与振込'),"
+           " (2, 12, '2023/01/02', 3, NULL, 5000, 5000, '繰越');");
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    w.ts2->b01dtE->setText(QStringLiteral("2023/12/31"));
+    w.ts2->b02skB->click();
+    w.pc->setCurrentIndex(page);
+    QTest::qWait(20);
+    auto* g = w.findChild<DataGrid*>(grid);
+    const QAbstractItemModel* model = g->model();
+    QVERIFY(model->rowCount() > 0);
+    const QFontMetrics metrics = g->fontMetrics();
+    int total = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString name = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int widest = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            widest = qMax(widest, metrics.horizontalAdvance(model->index(row, c).data().toString()));
+        QVERIFY2(g->columnWidth(c) >= widest + 4, qPrintable(name));
+        if (numbers.contains(name))
+            QVERIFY2(g->columnWidth(c) <= qMax(widest, metrics.horizontalAdvance(name)) + 24, qPrintable(name));
+        total += g->columnWidth(c);
+    }
+    QVERIFY2(total <= g->viewport()->width(), qPrintable(QString::number(total)));
 }
 
 void TestMainWindow::currentCellIsFramed_data()
