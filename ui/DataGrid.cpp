@@ -204,11 +204,13 @@ void DataGrid::applyWidths()
 }
 
 // A field by its widest value; a text field never wider than the characters
-// its column holds.
+// its column holds. As in Qt's own sizing to contents, only the first rows
+// are measured: a long ledger would cost a moment at every reload.
 int DataGrid::fieldWidth(int column, int field) const
 {
     int widest = 0;
-    for (int row = 0; row < model_->rowCount(); ++row) {
+    const int rows = std::min(model_->rowCount(), horizontalHeader()->resizeContentsPrecision());
+    for (int row = 0; row < rows; ++row) {
         const QString text = model_->data(model_->index(row, column), Qt::DisplayRole).toString();
         widest = std::max(widest, fontMetrics().horizontalAdvance(text));
     }
