@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int defaultDisplayWidth = 10;
-
 // What the user sees decides whether a row was changed, not the storage
 // class a number happens to have.
 bool readsSame(const Value& a, const Value& b)
@@ -63,7 +61,7 @@ void Cursor::open()
         rows.appendFrom(statement, firstField, built ? statement.integer(0) : 0);
     emit aboutToReload();
     names_ = names;
-    widths_.assign(names_.size(), defaultDisplayWidth);
+    widths_.assign(names_.size(), 0);
     rows_.swap(rows);
     table_ = built && built->structure.columnCount() == names_.size() ? built->structure : TableStructure{};
     open_ = true;
@@ -184,6 +182,14 @@ Field Cursor::fieldAt(int index) const
     if (index < 0 || index >= fieldCount())
         throw MavoError(QStringLiteral("%1: フィールド番号 %2 は範囲外です").arg(objectName()).arg(index));
     return current_ < 0 ? Field() : Field(rows_.value(current_, index));
+}
+
+int Cursor::fieldLength(int index) const
+{
+    if (index < 0 || index >= table_.columnCount())
+        return 0;
+    const ColumnStructure& column = table_.columns[size_t(index)];
+    return column.character ? column.length : 0;
 }
 
 void Cursor::setDisplayWidth(int index, int width)

@@ -78,8 +78,13 @@ public:
     Field fieldAt(int index) const;
     Value value(int row, int column) const { return rows_.value(row, column); }
 
+    // The grid's width of a field in characters; 0 until one is set, when
+    // the grid sizes the field's column by what the field holds.
     int displayWidth(int index) const { return widths_.at(index); }
     void setDisplayWidth(int index, int width);
+    // The characters a text field of the table holds; 0 for a number, or
+    // when the cursor knows no table.
+    int fieldLength(int index) const;
 
     // True when the cursor is open on a table it can write to.
     bool canModify() const { return open_ && !table_.columns.empty(); }

@@ -71,6 +71,11 @@ bool EngineError::rowRefused() const
     }
 }
 
+bool EngineError::heldElsewhere() const
+{
+    return (code_ & 0xff) == SQLITE_BUSY || (code_ & 0xff) == SQLITE_LOCKED;
+}
+
 bool Value::isWhole(double real)
 {
     return std::trunc(real) == real && std::fabs(real) < 9.2e18;

@@ -36,6 +36,8 @@ class EngineError : public MavoError {
 public:
     EngineError(const QString& message, int code) : MavoError(message), code_(code) {}
     bool rowRefused() const;
+    // Another connection, of this program or another, holds the file's lock.
+    bool heldElsewhere() const;
     int code() const { return code_; }
 
 private:

@@ -221,8 +221,11 @@ void CsvPage::exportCsv(const QString& path)
     // has said so.
     if (ctx.b.sqw.isEmpty())
         return;
-    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 に書き出しています").arg(path));
-    ctx.dialogs.information(exportSummary(exportTable(ctx.dm.csq, ctx.b.sqw, path, *progress)));
+    const ExportResult result = withProgress(ctx.dialogs, QStringLiteral("%1 に書き出しています").arg(path),
+                                             [&](Progress& progress) {
+                                                 return exportTable(ctx.dm.csq, ctx.b.sqw, path, progress);
+                                             });
+    ctx.dialogs.information(exportSummary(result));
 }
 
 // The file is read and the table's structure looked up before the question,
@@ -243,8 +246,11 @@ void CsvPage::importCsv(const QString& path, const QString& page)
     if (ctx.dialogs.question(QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか \n") + outlook)
         != Dialogs::Answer::Yes)
         return;
-    const auto progress = ctx.dialogs.progress(QStringLiteral("%1 を読み込んでいます").arg(path));
-    ctx.dialogs.information(importSummary(importText(ctx.dm.csq, table, file, path, *progress)));
+    const ImportResult result = withProgress(ctx.dialogs, QStringLiteral("%1 を読み込んでいます").arg(path),
+                                             [&](Progress& progress) {
+                                                 return importText(ctx.dm.csq, table, file, path, progress);
+                                             });
+    ctx.dialogs.information(importSummary(result));
 }
 
 int CsvPage::rowCount(const QString& table)

@@ -1,10 +1,13 @@
 #include "DataGrid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "Cursor.h"
@@ -14,6 +17,9 @@
 #include "Fields.h"
 
 namespace {
+
+// Room beside a cell's text.
+constexpr int cellPadding = 8;
 
 // The cell editor keeps every key it is given: a key it has no use for must
 // not reach the grid, where a page would act on it in the middle of an edit.
@@ -55,8 +61,8 @@ bool isWindowChange(const QFocusEvent* event)
 
 }
 
-// Draws the current row on blue, makes the cell editors and hands their keys
-// and their loss of focus to the grid.
+// Draws the current row on blue with a frame round the current cell, makes
+// the cell editors and hands their keys and their loss of focus to the grid.
 class DataGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(DataGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
@@ -76,6 +82,8 @@ public:
         }
         const QWidget* widget = opt.widget;
         widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (index.row() == grid_.cursor().recNo() && index.column() == grid_.currentIndex().column())
+            drawCellFrame(painter, option.rect);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
@@ -110,6 +118,17 @@ protected:
     }
 
 private:
+    // The current cell in the focus colour of the entry fields, whether or
+    // not the grid has the focus, like the current row's blue.
+    static void drawCellFrame(QPainter* painter, const QRect& cell)
+    {
+        painter->save();
+        painter->setPen(QPen(Colors::focused, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(cell.adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+
     DataGrid& grid_;
 };
 
@@ -168,11 +187,73 @@ void DataGrid::selectField(const QString& field)
 void DataGrid::applyWidths()
 {
     const int digit = fontMetrics().horizontalAdvance(u'0');
+    widths_.clear();
+    byFields_ = false;
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int field = model_->fieldIndex(c);
-        const int chars = field >= 0 ? cursor().displayWidth(field) : 10;
-        setColumnWidth(c, chars * digit + 8);
+        const int chars = field >= 0 ? cursor().displayWidth(field) : 0;
+        if (chars > 0) {
+            widths_.push_back({chars * digit + cellPadding, chars * digit + cellPadding});
+            continue;
+        }
+        byFields_ = true;
+        const int title = horizontalHeader()->sectionSizeHint(c);
+        widths_.push_back({std::max(title, fieldWidth(c, field)), title});
     }
+    fitColumns();
+}
+
+// A field by its widest value; a text field never wider than the characters
+// its column holds. As in Qt's own sizing to contents, only the first rows
+// are measured: a long ledger would cost a moment at every reload.
+int DataGrid::fieldWidth(int column, int field) const
+{
+    int widest = 0;
+    const int rows = std::min(model_->rowCount(), horizontalHeader()->resizeContentsPrecision());
+    for (int row = 0; row < rows; ++row) {
+        const QString text = model_->data(model_->index(row, column), Qt::DisplayRole).toString();
+        widest = std::max(widest, fontMetrics().horizontalAdvance(text));
+    }
+    const int length = field >= 0 ? cursor().fieldLength(field) : 0;
+    if (length > 0)
+        widest = std::min(widest, length * fontMetrics().horizontalAdvance(u'0'));
+    return widest + cellPadding;
+}
+
+// Columns sized by their fields give way, the widest first, until every
+// column fits the grid; none becomes narrower than its title.
+void DataGrid::fitColumns()
+{
+    const int room = viewport()->width();
+    const auto total = [this](int cap) {
+        int sum = 0;
+        for (const ColumnWidth& w : widths_)
+            sum += std::max(w.least, std::min(w.natural, cap));
+        return sum;
+    };
+    int cap = 0;
+    for (const ColumnWidth& w : widths_)
+        cap = std::max(cap, w.natural);
+    if (total(cap) > room) {
+        int low = 0;
+        while (low < cap) {
+            const int middle = (low + cap + 1) / 2;
+            if (total(middle) <= room)
+                low = middle;
+            else
+                cap = middle - 1;
+        }
+    }
+    for (int c = 0; c < int(widths_.size()); ++c)
+        setColumnWidth(c, std::max(widths_[c].least, std::min(widths_[c].natural, cap)));
+}
+
+bool DataGrid::viewportEvent(QEvent* event)
+{
+    // Widths a page set stay as the user may have dragged them.
+    if (event->type() == QEvent::Resize && byFields_)
+        fitColumns();
+    return QTableView::viewportEvent(event);
 }
 
 void DataGrid::followCursor()

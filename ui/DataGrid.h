@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QPointer>
 #include <QTableView>
 
@@ -9,9 +11,10 @@ class Dialogs;
 class QKeyEvent;
 
 // A grid bound to a cursor: the grid's current row and the cursor's current
-// row are one, and every cell of the current row is drawn on blue. The cursor
-// leads: the grid asks it before every move of the current row and stays
-// where it is when the cursor refuses (a pending row it could not write).
+// row are one, every cell of the current row is drawn on blue and the current
+// cell has a yellow frame. The cursor leads: the grid asks it before every
+// move of the current row and stays where it is when the cursor refuses (a
+// pending row it could not write).
 //
 // A grid on a cursor that can write to its table edits in place: typing, F2,
 // Enter or a double click open a cell editor, whose Enter puts the text into
@@ -39,6 +42,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     // Typing edits a cell; it never searches, which would move the row
     // without asking the cursor.
     void keyboardSearch(const QString&) override {}
@@ -46,7 +50,16 @@ protected:
 private:
     class Delegate;
 
+    // A column's width as its field asks for it, and the least it may be
+    // given to fit the grid.
+    struct ColumnWidth {
+        int natural;
+        int least;
+    };
+
     void applyWidths();
+    int fieldWidth(int column, int field) const;
+    void fitColumns();
     void followCursor();
     bool ownsKey(const QKeyEvent* event) const;
     void actOnKey(const QKeyEvent* event);
@@ -66,4 +79,7 @@ private:
     Dialogs& dialogs_;
     CursorModel* model_;
     QPointer<QWidget> editor_;
+    std::vector<ColumnWidth> widths_;
+    // Some column is sized by its field, and refitted as the grid resizes.
+    bool byFields_ = false;
 };

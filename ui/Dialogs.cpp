@@ -11,6 +11,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include "Style.h"
+
 QString programTitle()
 {
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
@@ -19,12 +21,15 @@ QString programTitle()
 
 namespace {
 
-// A message box whose text Ctrl+C copies, on every platform.
+// A message box in the window's font, whose text Ctrl+C copies, on every
+// platform. A box is a window of its own and would not take the font of the
+// window it belongs to.
 class Box : public QMessageBox {
 public:
     Box(Icon icon, const QString& title, const QString& text, QWidget* parent)
         : QMessageBox(icon, title, text, NoButton, parent)
     {
+        setFont(windowFont());
     }
 
 protected:
@@ -47,6 +52,7 @@ public:
     ProgressWindow(QWidget* parent, const QString& label) : dialog_(parent), label_(label)
     {
         dialog_.setWindowTitle(programTitle());
+        dialog_.setFont(windowFont());
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setAutoReset(false);
         dialog_.setAutoClose(false);

@@ -28,11 +28,22 @@ public:
     virtual std::unique_ptr<Progress> progress(const QString& label) = 0;
 };
 
+// Runs work that reports through a progress window, and closes that window
+// before the work's result can be shown: a progress window left open would
+// show itself over the result box once its delay had passed.
+template <typename Work>
+auto withProgress(Dialogs& dialogs, const QString& label, Work work)
+{
+    const std::unique_ptr<Progress> progress = dialogs.progress(label);
+    return work(*progress);
+}
+
 // The program's title: the executable's file name cut at its first ".", every
 // character after the first in lower case.
 QString programTitle();
 
-// The real boxes: modal, centred on the screen, Ctrl+C copies their text.
+// The real boxes: modal, in the window's font, centred on the window they
+// belong to; Ctrl+C copies their text.
 class MessageBoxDialogs : public Dialogs {
 public:
     explicit MessageBoxDialogs(QWidget* parent) : parent_(parent) {}

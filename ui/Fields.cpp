@@ -101,8 +101,11 @@ bool FieldEvents::eventFilter(QObject* watched, QEvent* event)
     const bool focusEvent = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
     if (focusEvent) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+            if (event->type() == QEvent::FocusIn && handlers_.contains(watched))
+                focusBack(watched);
             return false;
+        }
     }
     if (const auto inner = inner_.find(watched); inner != inner_.end()) {
         if (event->type() == QEvent::FocusOut)
@@ -127,8 +130,19 @@ void FieldEvents::focusIn(QObject* control)
 {
     if (returning_.erase(control))
         return;
+    // A control the program left while another window was active has not
+    // been left yet.
+    if (entered_ && entered_ != control)
+        leave(entered_);
+    entered_ = control;
     if (const Handler& enter = handlers_.at(control).enter)
         guarded(dialogs_, enter);
+}
+
+void FieldEvents::focusBack(QObject* control)
+{
+    if (control != entered_)
+        focusIn(control);
 }
 
 void FieldEvents::focusOut(QWidget* control)
@@ -146,6 +160,13 @@ void FieldEvents::focusOut(QWidget* control)
         }
         return;
     }
+    leave(control);
+}
+
+void FieldEvents::leave(QObject* control)
+{
+    if (entered_ == control)
+        entered_ = nullptr;
     if (const Handler& exit = handlers_.at(control).exit)
         guarded(dialogs_, exit);
 }

@@ -46,9 +46,12 @@ bool IsNum(const QString& st);
 
 // Calls a control's enter, leave and key handlers, each guarded, and never
 // consumes the event. A focus change caused by another window (a message box)
-// is neither an enter nor a leave, and neither is a move of the focus between
-// a control and a widget inside it (a grid and its cell editor): the control
-// is left when the focus goes anywhere outside it.
+// is neither an enter nor a leave when the focus comes back to the control it
+// left; when the program moved it to another control meanwhile, the one left
+// has its leave and the new one its enter as the window becomes active again.
+// A move of the focus between a control and a widget inside it (a grid and its
+// cell editor) is neither: the control is left when the focus goes anywhere
+// outside it.
 class FieldEvents : public QObject {
 public:
     using Handler = std::function<void()>;
@@ -67,8 +70,11 @@ private:
         KeyHandler keyDown;
     };
     void focusIn(QObject* control);
+    // The focus arrived with the window's activation.
+    void focusBack(QObject* control);
     // The focus left a control or a widget inside it.
     void focusOut(QWidget* control);
+    void leave(QObject* control);
 
     Dialogs& dialogs_;
     std::map<QObject*, Handlers> handlers_;
@@ -76,4 +82,6 @@ private:
     std::map<QObject*, QWidget*> inner_;
     // Controls taking the focus back from a widget inside them.
     std::set<QObject*> returning_;
+    // The control whose enter ran last and whose leave has not run yet.
+    QObject* entered_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QMetaEnum>
 #include <QPalette>
 #include <QStyleFactory>
@@ -56,4 +57,17 @@ void applyStyle(const QString& name, Dialogs& dialogs)
 bool styleInForce()
 {
     return inForce;
+}
+
+QFont windowFont()
+{
+    const QString name = QStringLiteral("ＭＳ ゴシック");
+    if (!QFontDatabase::hasFamily(name)) {
+        QFont::insertSubstitutions(name, {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
+                                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic")});
+    }
+    QFont font(name);
+    font.setPixelSize(23);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class Dialogs;
@@ -9,3 +10,7 @@ class Dialogs;
 // program goes on in the default look.
 void applyStyle(const QString& name, Dialogs& dialogs);
 bool styleInForce();
+
+// The window font: the Japanese Gothic font at 23 pixels, with a Gothic font
+// of this machine standing in when the named one is missing.
+QFont windowFont();

@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
-#include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +23,8 @@
 #include "LedgerPage.h"
 #include "PageControl.h"
 #include "ProgramIcon.h"
+#include "ScreenFit.h"
+#include "Style.h"
 #include "SummaryPage.h"
 
 namespace {
@@ -43,19 +45,6 @@ protected:
     }
 };
 
-}
-
-QFont windowFont()
-{
-    const QString name = QStringLiteral("ＭＳ ゴシック");
-    if (!QFontDatabase::hasFamily(name)) {
-        QFont::insertSubstitutions(name, {QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
-                                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL Gothic")});
-    }
-    QFont font(name);
-    font.setPixelSize(23);
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
 }
 
 TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
@@ -89,9 +78,8 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
     layout->addWidget(a0P);
     layout->addWidget(StatusBar1);
     setQtTabOrder();
-
-    move(190, 120);
-    resize(902, 633);
+    qApp->installEventFilter(this);
+    new ScreenFit(this, QPoint(190, 120), QSize(902, 633));
 }
 
 TmavoF::~TmavoF() = default;
@@ -154,6 +142,40 @@ void TmavoF::setQtTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+namespace {
+
+// Qt's tab-widget keys: Ctrl+Tab and Ctrl+PgDown to the next page,
+// Ctrl+Shift+Tab and Ctrl+PgUp to the previous one; 0 for any other key.
+int pageStep(const QKeyEvent& key)
+{
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return 0;
+    switch (key.key()) {
+    case Qt::Key_Tab: return key.modifiers() & Qt::ShiftModifier ? -1 : 1;
+    case Qt::Key_Backtab: return -1;
+    case Qt::Key_PageDown: return 1;
+    case Qt::Key_PageUp: return -1;
+    default: return 0;
+    }
+}
+
+}
+
+// The tab widget sees its page keys only when no control takes them first,
+// and a grid takes Tab and PgUp/PgDown with Ctrl too: the window takes them
+// before any of its controls.
+bool TmavoF::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* control = qobject_cast<QWidget*>(watched);
+    const int step = pageStep(*static_cast<QKeyEvent*>(event));
+    if (step == 0 || !control || control->window() != this)
+        return QWidget::eventFilter(watched, event);
+    pc->setCurrentIndex((pc->currentIndex() + step + pc->count()) % pc->count());
+    return true;
+}
+
 QList<QWidget*> TmavoF::tabOrder() const
 {
     return QList<QWidget*>{BitBtn1, pc->tabBar()} + static_cast<Page*>(pc->currentWidget())->tabOrder();
@@ -201,6 +223,23 @@ void TmavoF::uqCdb()
     schema_.uqCdb();
 }
 
+// A ledger that another program holds cannot be worked on at all: once the
+// user has read why, the window closes rather than stay empty with the
+// names of its controls for texts.
+bool TmavoF::takeLedger()
+{
+    try {
+        uqCdb();
+        return true;
+    } catch (const EngineError& error) {
+        if (!error.heldElsewhere())
+            throw;
+        dialogs_->error(errorText(error));
+        close();
+        return false;
+    }
+}
+
 bool TmavoF::event(QEvent* event)
 {
     // A real desktop activates the window again whenever a message box
@@ -220,7 +259,8 @@ void TmavoF::FormActivate()
     // start-up that fails before loading leaves the placeholder in place.
     if (ts1->a01idE->text() != u"a01idE")
         return;
-    uqCdb();
+    if (!takeLedger())
+        return;
     ts1->ud3();
     ts1->ud1(LedgerPage::View::TakeAccount);
     ts1->ud1(LedgerPage::View::ClearEntry);

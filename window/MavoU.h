@@ -56,6 +56,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages();
@@ -64,6 +65,7 @@ private:
     void setQtTabOrder();
     QList<QWidget*> tabOrder() const;
     void moveFocus(int step);
+    bool takeLedger();
 
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_;
@@ -73,7 +75,3 @@ private:
     Schema schema_;
     bool activated_ = false;
 };
-
-// The window font: the Japanese Gothic font at 23 pixels, with a Gothic font
-// of this machine standing in when the named one is missing.
-QFont windowFont();

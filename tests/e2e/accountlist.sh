@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The account list edited in place in the real program: an account renamed,
 # one deleted after the real confirmation box, a new one added at the end of
-# the grid with a refused id corrected in its cell, Alt+C; the database
-# checked afterwards.
+# the grid with a refused id corrected in its cell, the page keys out of the
+# grid to the CSV page and its export, Alt+C; the database and the exported
+# file checked afterwards.
 # usage: accountlist.sh MAVO MAVO-NEWDB
 set -euo pipefail
 mavo=$1
@@ -36,7 +37,15 @@ key Tab
 type_text 1
 key Return
 key Up                  # stores the new account
+key ctrl+shift+Tab      # the grid lets the page keys through: the summary,
+key ctrl+Tab            # the account list again,
+key ctrl+Next           # the CSV page
+key alt+g               # its cash book export
+answer_box "the export's start" Mavo
+answer_box "the export's end" Mavo
 close_mavo
+
+[ -f "$work/口座/CSV/現金.CSV" ] || fail "the page keys did not reach the CSV page"
 
 rows=$(sqlite3 "$db" "select KID, SD, quote(SYU), KNAM, quote(TNO) from AKZLST order by rowid")
 expected=$'1|1|\'普通\'|Renamed|\'001\'\n13|1|NULL|New|NULL'

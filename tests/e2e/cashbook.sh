@@ -8,6 +8,8 @@ newdb=$2
 source "$(dirname "$0")/session.sh"
 
 start_mavo
+place=$(geometry "$window")
+[ "$place" = "190 120 902 633" ] || fail "the window opened at $place, not at its designed place and size"
 # The focus starts in the date field, filled with the last row's date.
 key Down                # 2022/10/08
 key shift+Down          # 2022/11/08

@@ -1,7 +1,8 @@
 # Sourced by the end-to-end scripts: a fresh ledger in a temporary folder,
 # the real program on its own Xvfb display, keys typed with xdotool, and
 # Alt+C to close it.
-# Uses: $mavo, $newdb. Gives: $work, $db, start_mavo, key, type_text, answer_box,
+# Uses: $mavo, $newdb, and $screen_size when set (1280x900 otherwise).
+# Gives: $work, $db, start_mavo, key, type_text, answer_box, geometry,
 # close_mavo, fail.
 
 work=$(mktemp -d)
@@ -19,7 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$newdb" "$work" >/dev/null
 
 # Xvfb picks a free display and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${screen_size:-1280x900}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -65,6 +66,12 @@ answer_box() {
     sleep 0.1
   done
   fail "the box for $1 did not close"
+}
+
+# The place and size of a window's client area: "x y width height".
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+    /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
 }
 
 close_mavo() {

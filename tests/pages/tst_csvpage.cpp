@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -85,6 +86,37 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// Real progress windows; each box that follows one waits long enough for a
+// progress window still alive to show itself, and notes whether one did.
+class ProgressWatchingDialogs : public ScriptedDialogs {
+public:
+    QWidget* window = nullptr;
+    QStringList coveredTexts;
+
+    std::unique_ptr<Progress> progress(const QString& label) override
+    {
+        ScriptedDialogs::progress(label);
+        return MessageBoxDialogs(window).progress(label);
+    }
+    void information(const QString& text) override
+    {
+        ScriptedDialogs::information(text);
+        if (watched.isEmpty())
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 4500) {
+            QTest::qWait(50);
+            for (const QProgressDialog* dialog : window->findChildren<QProgressDialog*>()) {
+                if (dialog->isVisible()) {
+                    coveredTexts << text;
+                    return;
+                }
+            }
+        }
+    }
+};
+
 QStringList rows(MainWindowFixture& f, const QString& table)
 {
     return fixture::literalRows(f.dm.csq.handle(), QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"));
@@ -115,6 +147,7 @@ private slots:
     void altLettersPressTheirButtons_data();
     void altLettersPressTheirButtons();
     void followsCatalogueOfItsOwn();
+    void resultIsNotCoveredByProgress();
 };
 
 void TestCsvPage::roundTripsEachTable_data()
@@ -454,6 +487,24 @@ void TestCsvPage::followsCatalogueOfItsOwn()
     pressButton(f, Qt::Key_G);
     QCOMPARE(readFile(csvPath(QStringLiteral("現金.CSV"))),
              QByteArray("1,2023/06/01,,10,10,abcd,xy\r\n2,2023/06/02,1,,9,,gh\r\n"));
+}
+
+// The progress window of a short export or import is gone before its result
+// box, and stays gone past the delay after which it would show itself.
+void TestCsvPage::resultIsNotCoveredByProgress()
+{
+    TestLedger ledger;
+    Tdm dm;
+    ProgressWatchingDialogs dialogs;
+    TmavoF window(dm, &dialogs);
+    dialogs.window = &window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.ts4->c7wtBClick();
+    window.ts4->c8rdBClick();
+    QCOMPARE(dialogs.texts(), QStringList({exporting, exported, asked(QStringLiteral("現金.CSV 1 行 で 現金出納の 1 行を置き換えます")), imported(1)}));
+    QCOMPARE(dialogs.coveredTexts, QStringList());
 }
 
 QTEST_MAIN(TestCsvPage)

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "AccountListPage.h"
 #include "CashBookPage.h"
+#include "CsvPage.h"
 #include "DataGrid.h"
 #include "LedgerPage.h"
 #include "MainWindowFixture.h"
@@ -81,6 +83,20 @@ struct BoxCloser {
     }
 };
 
+// Answers each of the next boxes with Enter once it is up.
+void answerBoxes(int count)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, count]() mutable {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QTest::keyClick(box, Qt::Key_Return);
+            if (--count == 0)
+                timer->deleteLater();
+        }
+    });
+    timer->start(50);
+}
+
 }
 
 class TestMainWindow : public QObject {
@@ -94,16 +110,25 @@ private slots:
     void failedStartUpKeepsPlaceholders();
     void hintsFollowTheFocus();
     void messageBoxLeavesColourAndHint();
+    void focusMovedUnderBoxesLeavesAndEnters();
     void questionAnswers_data();
     void questionAnswers();
+    void boxesReadLikeTheWindow_data();
+    void boxesReadLikeTheWindow();
     void activeTabCaptionIsRed();
     void wideningKeepsPanelsAndCloseButton();
     void altCClosesOnEveryPage_data();
     void altCClosesOnEveryPage();
     void focusMovesWrapAroundTheTabOrder();
+    void pageKeysWorkFromEveryControl_data();
+    void pageKeysWorkFromEveryControl();
     void focusedButtonIsPressedByKeys_data();
     void focusedButtonIsPressedByKeys();
     void gridHighlightFollowsTheCursor();
+    void columnsSizedForWhatTheyHold_data();
+    void columnsSizedForWhatTheyHold();
+    void currentCellIsFramed_data();
+    void currentCellIsFramed();
     void gridModelStaysConsistent();
 };
 
@@ -251,6 +276,49 @@ void TestMainWindow::messageBoxLeavesColourAndHint()
     QCOMPARE(w.a0P->text(), QStringLiteral("↑↓で日付が変わります"));
 }
 
+// The program moves the focus while its boxes are up; the move arrives as
+// the window becomes active again, and still leaves the old control and
+// enters the new one.
+void TestMainWindow::focusMovedUnderBoxesLeavesAndEnters()
+{
+    TestLedger ledger;
+    Tdm dm;
+    TmavoF w(dm);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    CashBookPage& p = *w.ts5;
+    const QColor yellow(255, 255, 0);
+
+    // The recalculation empties the date field; entered, it takes the date
+    // of the grid's row again.
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focused(), static_cast<QWidget*>(p.d01czgB));
+    answerBoxes(2);
+    QTest::keyClick(p.d01czgB, Qt::Key_Return);
+    // The desktop activates the window again as the box closes; the headless
+    // platform leaves that to the test.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(focused(), static_cast<QWidget*>(p.d12dtE));
+    QCOMPARE(p.d12dtE->text(), QStringLiteral("2022/10/07"));
+    QCOMPARE(controlColor(p.d12dtE), yellow);
+    QCOMPARE(w.a0P->text(), QStringLiteral("↑↓で日付が変わります"));
+
+    // A row without amounts: the deposit field is left for the date field.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(focused(), static_cast<QWidget*>(p.d14ngE));
+    answerBoxes(1);
+    QTest::keyClick(focused(), Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(!QApplication::activeModalWidget() && !w.isActiveWindow());
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(focused(), static_cast<QWidget*>(p.d12dtE));
+    QVERIFY(controlColor(p.d14ngE) != yellow);
+    QCOMPARE(controlColor(p.d12dtE), yellow);
+    QCOMPARE(w.a0P->text(), QStringLiteral("↑↓で日付が変わります"));
+}
+
 void TestMainWindow::questionAnswers_data()
 {
     QTest::addColumn<int>("key");
@@ -275,6 +343,51 @@ void TestMainWindow::questionAnswers()
     QCOMPARE(box.title, QStringLiteral("確認"));
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(box.buttons, (QStringList{"はい(&Y)", "いいえ(&N)"}));
+}
+
+void TestMainWindow::boxesReadLikeTheWindow_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("information") << 0;
+    QTest::newRow("question") << 1;
+    QTest::newRow("confirmation") << 2;
+    QTest::newRow("error") << 3;
+}
+
+// The real boxes are written in the window's font and stand in the middle of
+// the window, wherever the window is.
+void TestMainWindow::boxesReadLikeTheWindow()
+{
+    QFETCH(int, kind);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    w.move(40, 30);
+    QTest::qWait(50);
+    MessageBoxDialogs dialogs(&w);
+    QFont font;
+    QRect box;
+    QTimer::singleShot(100, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown)
+            return;
+        font = shown->font();
+        box = shown->frameGeometry();
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    const QString text = QStringLiteral("台帳を確認してください");
+    switch (kind) {
+    case 0: dialogs.information(text); break;
+    case 1: dialogs.question(text); break;
+    case 2: dialogs.confirm(text); break;
+    default: dialogs.error(text); break;
+    }
+    QCOMPARE(font.pixelSize(), w.font().pixelSize());
+    QCOMPARE(font.family(), w.font().family());
+    const QPoint offset = box.center() - w.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("box %1,%2 %3x%4, window %5,%6 %7x%8")
+                                                           .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                           .arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
 }
 
 void TestMainWindow::activeTabCaptionIsRed()
@@ -351,6 +464,56 @@ void TestMainWindow::focusMovesWrapAroundTheTabOrder()
     QCOMPARE(focused(), static_cast<QWidget*>(w.ts5->dg4));
 }
 
+void TestMainWindow::pageKeysWorkFromEveryControl_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("expected");
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("cash book date, Ctrl+Tab") << 0 << "d12dtE" << int(Qt::Key_Tab) << ctrl << 1;
+    QTest::newRow("cash book grid, Ctrl+Tab") << 0 << "dg4" << int(Qt::Key_Tab) << ctrl << 1;
+    QTest::newRow("cash book grid, Ctrl+Shift+Tab") << 0 << "dg4" << int(Qt::Key_Backtab) << ctrlShift << 4;
+    QTest::newRow("ledger grid, Ctrl+PgDown") << 1 << "dg1" << int(Qt::Key_PageDown) << ctrl << 2;
+    QTest::newRow("ledger account id, Ctrl+PgUp") << 1 << "a01idE" << int(Qt::Key_PageUp) << ctrl << 0;
+    QTest::newRow("summary grid, Ctrl+PgUp") << 2 << "dg2" << int(Qt::Key_PageUp) << ctrl << 1;
+    QTest::newRow("account list grid, Ctrl+Tab") << 3 << "dg3" << int(Qt::Key_Tab) << ctrl << 4;
+    QTest::newRow("account list grid, Ctrl+Shift+Tab") << 3 << "dg3" << int(Qt::Key_Backtab) << ctrlShift << 2;
+    QTest::newRow("account list cell editor, Ctrl+PgDown") << 3 << "editor" << int(Qt::Key_PageDown) << ctrl << 4;
+    QTest::newRow("csv button, Ctrl+Tab") << 4 << "c8rdB" << int(Qt::Key_Tab) << ctrl << 0;
+    QTest::newRow("close button, Ctrl+PgDown") << 4 << "BitBtn1" << int(Qt::Key_PageDown) << ctrl << 0;
+}
+
+// Qt's tab-widget keys switch pages whichever control has the focus, grids
+// included, and leave the focus on the page shown.
+void TestMainWindow::pageKeysWorkFromEveryControl()
+{
+    QFETCH(int, page);
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, expected);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    w.pc->setCurrentIndex(page);
+    if (control == u"editor") {
+        w.ts3->dg3->setFocus();
+        QTest::keyClick(w.ts3->dg3, Qt::Key_F2);
+        QVERIFY(w.ts3->dg3->cellEditor());
+        w.ts3->dg3->cellEditor()->setFocus();
+    } else {
+        w.findChild<QWidget*>(control)->setFocus();
+    }
+    QTest::keyClick(focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(w.pc->currentIndex(), expected);
+    if (control != u"BitBtn1")
+        QVERIFY(w.pc->currentWidget()->isAncestorOf(focused()));
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
 void TestMainWindow::focusedButtonIsPressedByKeys_data()
 {
     QTest::addColumn<int>("key");
@@ -407,6 +570,102 @@ void TestMainWindow::gridHighlightFollowsTheCursor()
         for (int x = 0; x < empty.width(); x += 3)
             QVERIFY(!isBlue(empty, {x, y}));
     }
+}
+
+void TestMainWindow::columnsSizedForWhatTheyHold_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("summary") << 2 << "dg2" << QStringList{"SD", "KID", "ZG"};
+    QTest::newRow("account list") << 3 << "dg3" << QStringList{"KID", "SD"};
+}
+
+// The grids whose pages set no widths give each column what its field holds:
+// at the designed size every column is in view, no value is cut, and a number
+// column is as wide as its widest value or its title.
+void TestMainWindow::columnsSizedForWhatTheyHold()
+{
+    QFETCH(int, page);
+    QFETCH(QString, grid);
+    QFETCH(QStringList, numbers);
+    MainWindowFixture f;
+    f.exec("create table AKZLST (KID Integer, SD Integer, SYU nchar(10), KNAM nchar(40), TNO nchar(10),"
+           " KZNO nchar(20), BKO nchar(60));"
+           "insert into AKZLST values (1, 1, '普通', 'ﾐﾂﾋﾞｼUFJｷﾞﾝｺｳ ｼﾝｼﾞｭｸ', '058', '1234567', 'ｷｭｳﾖﾌﾘｺﾐ'),"
+           " (12, 2, '定期', 'ゆうちょ(例)', '101', '7654321', NULL);"
+           "create table AKZDTY (CNT Integer, KID Integer, DT nchar(10), KB Integer, HG Integer, UG Integer,"
+           " ZG Integer, TYO nchar(60));"
+           "insert into AKZDTY values (1, 1, '2023/01/01', 3, NULL, 1250000, 1250000, '給与振込'),"
+           " (2, 12, '2023/01/02', 3, NULL, 5000, 5000, '繰越');");
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    w.ts2->b01dtE->setText(QStringLiteral("2023/12/31"));
+    w.ts2->b02skB->click();
+    w.pc->setCurrentIndex(page);
+    QTest::qWait(20);
+    auto* g = w.findChild<DataGrid*>(grid);
+    const QAbstractItemModel* model = g->model();
+    QVERIFY(model->rowCount() > 0);
+    const QFontMetrics metrics = g->fontMetrics();
+    int total = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString name = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int widest = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            widest = qMax(widest, metrics.horizontalAdvance(model->index(row, c).data().toString()));
+        QVERIFY2(g->columnWidth(c) >= widest + 4, qPrintable(name));
+        if (numbers.contains(name))
+            QVERIFY2(g->columnWidth(c) <= qMax(widest, metrics.horizontalAdvance(name)) + 24, qPrintable(name));
+        total += g->columnWidth(c);
+    }
+    QVERIFY2(total <= g->viewport()->width(), qPrintable(QString::number(total)));
+}
+
+void TestMainWindow::currentCellIsFramed_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<bool>("focus");
+    for (const bool focus : {false, true}) {
+        const char* suffix = focus ? ", focused" : "";
+        QTest::addRow("cash book%s", suffix) << 0 << "dg4" << focus;
+        QTest::addRow("ledger%s", suffix) << 1 << "dg1" << focus;
+        QTest::addRow("summary%s", suffix) << 2 << "dg2" << focus;
+        QTest::addRow("account list%s", suffix) << 3 << "dg3" << focus;
+    }
+}
+
+// The current cell of the current row has a frame of its own, in every grid,
+// and the frame follows the current column.
+void TestMainWindow::currentCellIsFramed()
+{
+    QFETCH(int, page);
+    QFETCH(QString, grid);
+    QFETCH(bool, focus);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    w.ts2->b01dtE->setText(QStringLiteral("2099/12/31"));
+    w.ts2->b02skB->click();
+    w.pc->setCurrentIndex(page);
+    auto* g = w.findChild<DataGrid*>(grid);
+    QVERIFY(g->model()->rowCount() > 0);
+    g->setCurrentIndex(g->model()->index(g->cursor().recNo(), 1));
+    if (focus)
+        g->setFocus();
+    const auto framed = [g](int column) {
+        const QImage image = g->viewport()->grab().toImage();
+        const QRect cell = g->visualRect(g->model()->index(g->cursor().recNo(), column));
+        const QColor c = image.pixelColor(cell.left() + 1, cell.center().y());
+        return c.red() > 200 && c.green() > 200 && c.blue() < 80;
+    };
+    QVERIFY(framed(1));
+    QVERIFY(!framed(0));
+    QVERIFY(!framed(2));
+    g->setCurrentIndex(g->model()->index(g->cursor().recNo(), 2));
+    QVERIFY(framed(2));
+    QVERIFY(!framed(1));
 }
 
 void TestMainWindow::gridModelStaysConsistent()

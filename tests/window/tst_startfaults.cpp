@@ -25,7 +25,8 @@ QByteArray bytesOf(const QString& path)
 Q_DECLARE_METATYPE(Fault)
 
 // A ledger that cannot be taken over at the start: the start says why and
-// where, the window loads nothing, and the file stays as it was.
+// where, the window loads nothing, and the file stays as it was. A ledger
+// another program holds ends the program once that is said.
 class TestStartFaults : public QObject {
     Q_OBJECT
 
@@ -38,23 +39,25 @@ void TestStartFaults::ledgerThatCannotBeTaken_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("ends");
 
     const QString inUse = QStringLiteral("台帳 %1 は別のプログラム(もう一つの Mavo など)が使っています。"
                                          "そのプログラムを閉じてから Mavo を起動してください");
-    QTest::newRow("a second Mavo") << Fault::SecondMavo << inUse;
-    QTest::newRow("another program's write lock") << Fault::WriteLock << inUse;
+    QTest::newRow("a second Mavo") << Fault::SecondMavo << inUse << true;
+    QTest::newRow("another program's write lock") << Fault::WriteLock << inUse << true;
     QTest::newRow("read-only file")
         << Fault::ReadOnlyFile
-        << "台帳 %1 は読み取り専用です。ファイルへの書き込みを許してから Mavo を起動してください";
+        << "台帳 %1 は読み取り専用です。ファイルへの書き込みを許してから Mavo を起動してください" << false;
     QTest::newRow("read-only folder")
         << Fault::ReadOnlyFolder
-        << "台帳 %1 のフォルダに書き込めません。フォルダへの書き込みを許してから Mavo を起動してください";
+        << "台帳 %1 のフォルダに書き込めません。フォルダへの書き込みを許してから Mavo を起動してください" << false;
 }
 
 void TestStartFaults::ledgerThatCannotBeTaken()
 {
     QFETCH(Fault, fault);
     QFETCH(QString, message);
+    QFETCH(bool, ends);
     // The ledger has been used once, so it holds every table and its rows.
     MainWindowFixture first;
     QVERIFY(first.start());
@@ -85,8 +88,9 @@ void TestStartFaults::ledgerThatCannotBeTaken()
         TmavoF second(dm, &dialogs);
         second.show();
         second.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&second));
+        QTRY_VERIFY(!dialogs.shown.isEmpty());
         QCOMPARE(second.ts5->d12dtE->text(), QStringLiteral("d12dtE"));
+        QCOMPARE(second.isVisible(), !ends);
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
