@@ -48,6 +48,10 @@ private:
 
     void applyWidths();
     void followCursor();
+    // Rows read in above the first one shown push it down; the view moves
+    // with them, so that the same rows stay in sight.
+    void keepRowsInSight(int first, int last);
+    void readRowsAbove(int value);
     bool ownsKey(const QKeyEvent* event) const;
     void actOnKey(const QKeyEvent* event);
     // A key pressed in the open cell editor; true when it was used here.
@@ -66,4 +70,6 @@ private:
     Dialogs& dialogs_;
     CursorModel* model_;
     QPointer<QWidget> editor_;
+    // The column of the current cell while the cursor moves its stretch.
+    int movingColumn_ = -1;
 };
