@@ -76,6 +76,30 @@ void Cursor::open()
     emit reloaded();
 }
 
+Cursor::Kept Cursor::keep() const
+{
+    requireOpen();
+    if (canFetchBefore() || canFetchMore())
+        throw MavoError(QStringLiteral("%1: 読み終えていない行は保持できません").arg(objectName()));
+    return {sql_, names_, rows_};
+}
+
+void Cursor::open(const Kept& kept)
+{
+    close();
+    sql_ = kept.sql;
+    emit aboutToReload();
+    names_ = kept.names;
+    widths_.assign(names_.size(), defaultDisplayWidth);
+    rows_ = kept.rows;
+    open_ = true;
+    seenChanges_ = db_.totalChanges();
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    emit reloaded();
+}
+
 void Cursor::reopenLast(const QString& sql, const QString& storedCount)
 {
     if (!storedCount.isEmpty() && mayReread(sql)) {
@@ -90,7 +114,7 @@ void Cursor::reopenLast(const QString& sql, const QString& storedCount)
 
 bool Cursor::mayReread(const QString& sql) const
 {
-    return open_ && sql == sql_ && state_ == State::Browse && source_->byKey() && written_.empty()
+    return open_ && sql == sql_ && state_ == State::Browse && source_ && source_->byKey() && written_.empty()
            && db_.totalChanges() == seenChanges_ + db_.changes();
 }
 

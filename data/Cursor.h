@@ -60,6 +60,15 @@ public:
     void setSql(const QString& sql) { sql_ = sql; }
 
     void open();
+    // What a cursor holding every row of its result holds, to be opened
+    // again without reading a row.
+    struct Kept {
+        QString sql;
+        QStringList names;
+        RowStore rows;
+    };
+    Kept keep() const;
+    void open(const Kept& kept);
     // Opens the cursor on sql on its last row, as setting the text, opening
     // and last do. Where it is open on that same text, no row is pending and
     // the last statement on the connection, which wrote the rows whose CNT

@@ -79,17 +79,15 @@ RowKey RowSource::keyOf(const RowStore& rows, int row) const
 
 bool RowSource::first(RowStore& page, int count)
 {
-    if (!byKey()) {
-        forward_->reset();
-        return readOn(*forward_, page, count) < count;
-    }
+    if (!byKey())
+        return readForward(page, count);
     return readWhere(page, count, {}, countOrder, {}) < count;
 }
 
 bool RowSource::next(RowStore& page, int count, const RowKey& after)
 {
     if (!byKey())
-        return readOn(*forward_, page, count) < count;
+        return readForward(page, count);
     if (!after.count.isNull()) {
         const QString later = QStringLiteral("CNT >= ?1 and (CNT > ?1 or rowid > ?2)");
         return readWhere(page, count, later, countOrder, after) < count;
@@ -138,6 +136,18 @@ int RowSource::readWhere(RowStore& page, int count, const QString& condition, co
     if (condition.contains(QStringLiteral("?2")))
         statement.bind(2, key.rowid);
     return readOn(statement, page, count);
+}
+
+// A statement read to its end is let go at once: an open one keeps the
+// connection, and the ledger's lock with it, from closing.
+bool RowSource::readForward(RowStore& page, int count)
+{
+    if (!forward_)
+        return true;
+    const bool end = readOn(*forward_, page, count) < count;
+    if (end)
+        forward_.reset();
+    return end;
 }
 
 int RowSource::readOn(Statement& statement, RowStore& page, int count)

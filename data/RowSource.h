@@ -58,6 +58,7 @@ private:
     // Reads the rows of base narrowed by condition in the given order, up to
     // count of them; the number read.
     int readWhere(RowStore& page, int count, const QString& condition, const QString& order, const RowKey& key);
+    bool readForward(RowStore& page, int count);
     int readOn(Statement& statement, RowStore& page, int count);
 
     Connection& db_;
@@ -67,6 +68,7 @@ private:
     int keyColumn_ = -1;
     // The builder's statement without its ordering, read by key.
     QString base_;
-    // The statement that reads forward where there is no key.
+    // The statement that reads forward where there is no key, until it is
+    // read to its end.
     std::unique_ptr<Statement> forward_;
 };

@@ -1,5 +1,6 @@
 #include "EntryPage.h"
 
+#include <utility>
 #include <vector>
 
 #include <QLabel>
@@ -163,17 +164,19 @@ QString EntryPage::rowsTail() const
     return where(d.scope()) + QStringLiteral(" order by CNT ");
 }
 
+// After a row was stored the cursor reads only that row again, where it can
+// (see Cursor::reopenLast); to the grid it is the same reload.
 void EntryPage::load()
 {
     Cursor& cursor = *d.cursor;
     Builder& b = ctx.b;
-    cursor.close();
+    const QString stored = std::exchange(storedCount_, QString());
+    if (stored.isEmpty())
+        cursor.close();
     b.stnm = d.table;
     b.ucSql(1);
-    cursor.setSql(b.sqw);
-    cursor.open();
+    cursor.reopenLast(b.sqw, stored);
     applyDisplayWidths(cursor);
-    cursor.last();
 }
 
 void EntryPage::clearEntry()
@@ -236,8 +239,10 @@ bool EntryPage::insertEntry()
     ctx.b.swh.clear();
     ctx.b.stnm = d.table;
     ctx.b.ucSql(2);
-    if (execute())
+    if (execute()) {
+        storedCount_ = count->text();
         return true;
+    }
     setTextOf(count, typedCount);
     return false;
 }
@@ -245,10 +250,14 @@ bool EntryPage::insertEntry()
 bool EntryPage::updateEntry()
 {
     copyIntoSlots();
-    ctx.b.swh = QStringLiteral(" where CNT = ") + ctx.b.sa[11];
+    const QString stored = ctx.b.sa[11];
+    ctx.b.swh = QStringLiteral(" where CNT = ") + stored;
     ctx.b.stnm = d.table;
     ctx.b.ucSql(3);
-    return execute();
+    if (!execute())
+        return false;
+    storedCount_ = stored;
+    return true;
 }
 
 bool EntryPage::entryCanBeStored()
@@ -356,6 +365,7 @@ bool EntryPage::recalculate()
         return false;
     ctx.b.swh = rowsTail();
     load();
+    d.cursor->fetchAll();
     const Cursor& cursor = *d.cursor;
     const int rowNumber = cursor.fieldIndex(QStringLiteral("CNT"));
     const int paidOut = cursor.fieldIndex(d.paidOutField);

@@ -123,4 +123,7 @@ private:
     // Rewrites the balance of every row in CNT order after a clear "はい";
     // false when nothing was rewritten.
     bool recalculate();
+
+    // The CNT of the rows the last registration stored, until the next load.
+    QString storedCount_;
 };
