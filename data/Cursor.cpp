@@ -252,12 +252,27 @@ void Cursor::fetchBefore()
     place(page, 0, true);
 }
 
+// Everything still to read comes in one insertion at each end, read in long
+// pages: a view told of every page would lay itself out again each time.
 void Cursor::fetchAll()
 {
-    while (canFetchBefore())
-        fetchBefore();
-    while (canFetchMore())
-        fetchMore();
+    constexpr int longPage = 100'000;
+    RowStore earlier;
+    earlier.reset(fieldCount());
+    while (canFetchBefore()) {
+        atStart_ = source_->before(earlier, longPage, firstKey_);
+        if (!earlier.empty())
+            firstKey_ = source_->keyOf(earlier, earlier.size() - 1);
+    }
+    place(earlier, 0, true);
+    RowStore later;
+    later.reset(fieldCount());
+    while (canFetchMore()) {
+        atEnd_ = source_->next(later, longPage, lastKey_);
+        if (source_->byKey() && !later.empty())
+            lastKey_ = source_->keyOf(later, later.size() - 1);
+    }
+    place(later, recordCount(), false);
 }
 
 int Cursor::place(const RowStore& page, int at, bool reversed)
