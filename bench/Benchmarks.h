@@ -10,4 +10,5 @@ void registerRecalculations();
 void registerSummary();
 void registerCsv();
 void registerGridEdit();
+void registerKeys();
 void registerMemory();

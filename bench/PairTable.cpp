@@ -73,7 +73,7 @@ void PairTable::ReportRuns(const std::vector<Run>& runs)
         if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
             continue;
         if (run.run_name.function_name == MemoryFigures::name)
-            memory_ = run.counters;
+            (run.run_name.args == std::to_string(MemoryFigures::rows) ? memory_ : smallMemory_) = run.counters;
         times_[key(run.run_name.function_name, run.run_name.args)].push_back(run.real_accumulated_time
                                                                               / double(run.iterations));
     }
@@ -161,6 +161,21 @@ void PairTable::printMemory(std::ostream& out) const
     table.addRow({bytesText(held), bytesText(memory_.at(MemoryFigures::peak)), bytesText(text), timesText(ratio),
                   limitText(MemoryFigures::target), holdsText(ratio, MemoryFigures::target)});
     table.print(out);
+    if (smallMemory_.empty())
+        return;
+    const double large = memory_.at(MemoryFigures::heldBytes);
+    const double small = smallMemory_.at(MemoryFigures::heldBytes);
+    const auto megabytes = [](double bytes) { return QString::number(bytes / 1e6, 'f', 2) + QStringLiteral(" MB"); };
+    out << "\nHeld after opening, " << rowsText(MemoryFigures::smallRows).toStdString() << " rows against "
+        << rowsText(MemoryFigures::rows).toStdString() << ":\n\n";
+    TextTable growth({QStringLiteral("held ") + rowsText(MemoryFigures::smallRows),
+                      QStringLiteral("held ") + rowsText(MemoryFigures::rows), QStringLiteral("more"),
+                      QStringLiteral("target"), QStringLiteral("holds?")},
+                     {Align::Right, Align::Right, Align::Right, Align::Right, Align::Left});
+    growth.addRow({megabytes(small), megabytes(large), megabytes(large - small),
+                   QStringLiteral("≤ ") + megabytes(MemoryFigures::growthLimitBytes),
+                   large - small <= MemoryFigures::growthLimitBytes ? QStringLiteral("yes") : QStringLiteral("NO")});
+    growth.print(out);
 }
 
 void PairTable::printLegend(std::ostream& out) const

@@ -14,6 +14,10 @@
 namespace MemoryFigures {
 inline constexpr const char* name = "cursorMemory";
 inline constexpr int rows = 1'000'000;
+inline constexpr int smallRows = 10'000;
+inline constexpr const char* heldBytes = "heldBytes";
+// The most a cursor on rows may hold beyond one on smallRows.
+inline constexpr double growthLimitBytes = 20e6;
 inline constexpr const char* held = "heldPerRow";
 inline constexpr const char* peak = "peakPerRow";
 inline constexpr const char* text = "textPerRow";
@@ -47,4 +51,5 @@ private:
     const std::vector<Pair>& pairs_;
     std::map<std::string, std::vector<double>> times_;
     benchmark::UserCounters memory_;
+    benchmark::UserCounters smallMemory_;
 };

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     registerSummary();
     registerCsv();
     registerGridEdit();
+    registerKeys();
     registerMemory();
     PairTable table(pairs());
     benchmark::RunSpecifiedBenchmarks(&table);

@@ -57,7 +57,7 @@ private:
 };
 
 // The cash book opened on qgg with the builder's SELECT, so that it can be
-// edited, as the page opens it but without the grid.
+// edited, and put on its last row, as the page opens it but without the grid.
 void cursorMemory(benchmark::State& state)
 {
     // What the last benchmark kept goes first, so that only the load moves
@@ -86,12 +86,14 @@ void cursorMemory(benchmark::State& state)
         before = heapInUse();
         HeapPeak watch;
         qgg.open();
+        qgg.last();
         peak = watch.stop();
         held = heapInUse();
         state.PauseTiming();
         qgg.close();
         state.ResumeTiming();
     }
+    state.counters[MemoryFigures::heldBytes] = held - before;
     state.counters[MemoryFigures::held] = (held - before) / rows;
     state.counters[MemoryFigures::peak] = (peak - before) / rows;
     state.counters[MemoryFigures::text] = text / rows;
@@ -102,6 +104,7 @@ void cursorMemory(benchmark::State& state)
 void registerMemory()
 {
     benchmark::RegisterBenchmark(MemoryFigures::name, cursorMemory)
+        ->Arg(MemoryFigures::smallRows)
         ->Arg(MemoryFigures::rows)
         ->Iterations(1)
         ->UseRealTime()

@@ -60,29 +60,47 @@ bool Builder::ucNul(QString& value, int mode, int length)
 
 bool Builder::uqTst(int kind)
 {
+    KeptTable* table = keptTable();
+    if (!table)
+        return false;
+    stid = table->id;
+    if (kind != 1)
+        return true;
+    Cursor& qst = dm_.qst;
+    if (table->structureRows) {
+        qst.open(*table->structureRows);
+    } else {
+        qst.close();
+        qst.setSql(QStringLiteral(" select * from AAATST ") + QStringLiteral(" where TBID = ") + stid
+                   + QStringLiteral(" order by CNT "));
+        qst.open();
+        qst.fetchAll();
+        table->structureRows = qst.keep();
+    }
+    readStructure();
+    return true;
+}
+
+Builder::KeptTable* Builder::keptTable()
+{
     Cursor& qw = dm_.qw;
     qw.close();
     qw.setSql(QStringLiteral(" select * from AAATBN ") + QStringLiteral(" where TNAM = ") + sqlQuoted(stnm)
               + u' ');
+    const auto found = kept_.find(stnm);
+    if (found != kept_.end())
+        return &found.value();
     qw.open();
     if (qw.recordCount() == 0) {
         qw.close();
         inform_(stnm + QStringLiteral(" ﾃｰﾌﾞﾙ名が見つかりません"));
-        return false;
+        return nullptr;
     }
     const QString id = qw.field(QStringLiteral("TBID")).asString();
     qw.close();
     if (!Numbers::isDecimal(id))
         throw MavoError(QStringLiteral("%1 の表ID '%2' は整数ではありません").arg(stnm, id));
-    stid = id;
-    if (kind != 1)
-        return true;
-    dm_.qst.close();
-    dm_.qst.setSql(QStringLiteral(" select * from AAATST ") + QStringLiteral(" where TBID = ") + stid
-                   + QStringLiteral(" order by CNT "));
-    dm_.qst.open();
-    readStructure();
-    return true;
+    return &kept_.insert(stnm, {id, std::nullopt}).value();
 }
 
 void Builder::readStructure()

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
+#include <QHash>
 #include <QString>
 
+#include "Cursor.h"
 #include "Structure.h"
 
 class Tdm;
@@ -49,9 +52,13 @@ public:
     // value is rejected (the value is then left as it was).
     bool ucNul(QString& value, int mode, int length);
     // Finds the table id of stnm and, for Rows, loads its structure rows
-    // into qst. False when the catalogue has no such table.
+    // into qst. False when the catalogue has no such table. The catalogue is
+    // read once for each table and kept: while the program holds the
+    // ledger's lock nothing else can change it.
     bool uqTst(int kind);
     bool uqTst(StructureLookup kind) { return uqTst(int(kind)); }
+    // Lets go of the catalogue rows kept, for a ledger connected anew.
+    void forgetCatalogue() { kept_.clear(); }
     // Executes sqw and commits; false, with the database unchanged, when sqw
     // is empty or the engine refuses it. The reason stays in lastError().
     bool uexSql();
@@ -67,9 +74,17 @@ private:
     bool formatSlot9();
     QString structure(const char* column) const;
     void readStructure();
+    // The kept lookup of stnm, read from AAATBN the first time; none when
+    // the catalogue has no such table.
+    struct KeptTable {
+        QString id;
+        std::optional<Cursor::Kept> structureRows;
+    };
+    KeptTable* keptTable();
 
     Tdm& dm_;
     Inform inform_;
     QString lastError_;
     TableStructure structure_;
+    QHash<QString, KeptTable> kept_;
 };

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Rows read at a time: a grid's screenful several times over.
+constexpr int pageRows = 200;
+
 // What the user sees decides whether a row was changed, not the storage
 // class a number happens to have.
 bool readsSame(const Value& a, const Value& b)
@@ -49,20 +52,21 @@ void Cursor::open()
 {
     close();
     const BuiltSelect* built = selects_.find(sql_);
-    Statement statement(db_.handle(), built ? built->sqlWithRowid : sql_);
-    // The rowid, read first, is the row's identity for writing and no field.
-    const int firstField = built ? 1 : 0;
-    QStringList names;
-    for (int c = firstField; c < statement.columnCount(); ++c)
-        names << statement.columnName(c);
-    RowStore rows;
-    rows.reset(int(names.size()));
-    while (statement.step())
-        rows.appendFrom(statement, firstField, built ? statement.integer(0) : 0);
+    auto source = std::make_unique<RowSource>(db_, built, sql_);
+    RowStore page;
+    page.reset(int(source->names().size()));
+    const bool end = source->first(page, pageRows);
     emit aboutToReload();
-    names_ = names;
+    names_ = source->names();
     widths_.assign(names_.size(), 0);
-    rows_.swap(rows);
+    rows_.swap(page);
+    source_ = std::move(source);
+    atStart_ = true;
+    atEnd_ = end;
+    if (source_->byKey() && !rows_.empty())
+        lastKey_ = source_->keyOf(rows_, recordCount() - 1);
+    written_.clear();
+    seenChanges_ = db_.totalChanges();
     table_ = built && built->structure.columnCount() == names_.size() ? built->structure : TableStructure{};
     open_ = true;
     current_ = rows_.empty() ? -1 : 0;
@@ -71,6 +75,81 @@ void Cursor::open()
     emit reloaded();
 }
 
+Cursor::Kept Cursor::keep() const
+{
+    requireOpen();
+    if (canFetchBefore() || canFetchMore())
+        throw MavoError(QStringLiteral("%1: 読み終えていない行は保持できません").arg(objectName()));
+    return {sql_, names_, rows_};
+}
+
+void Cursor::open(const Kept& kept)
+{
+    close();
+    sql_ = kept.sql;
+    emit aboutToReload();
+    names_ = kept.names;
+    widths_.assign(names_.size(), 0);
+    rows_ = kept.rows;
+    open_ = true;
+    seenChanges_ = db_.totalChanges();
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    emit reloaded();
+}
+
+void Cursor::reopenLast(const QString& sql, const QString& storedCount)
+{
+    if (!storedCount.isEmpty() && mayReread(sql)) {
+        rereadCount(storedCount);
+    } else {
+        close();
+        sql_ = sql;
+        open();
+    }
+    last();
+}
+
+bool Cursor::mayReread(const QString& sql) const
+{
+    return open_ && sql == sql_ && state_ == State::Browse && source_ && source_->byKey() && written_.empty()
+           && db_.totalChanges() == seenChanges_ + db_.changes();
+}
+
+// The rows held stay in key order, so each row read goes where its key
+// falls; one that falls outside the stretch held is read when the cursor
+// gets there. To the grid this is a reload like any other.
+void Cursor::rereadCount(const QString& count)
+{
+    const int column = source_->keyColumn();
+    RowStore page;
+    page.reset(fieldCount());
+    source_->withCount(page, count);
+    emit aboutToReload();
+    for (int row = recordCount() - 1; row >= 0; --row) {
+        if (Field(rows_.value(row, column)).asString() == count)
+            rows_.remove(row);
+    }
+    for (int read = 0; read < page.size(); ++read) {
+        const RowKey key = source_->keyOf(page, read);
+        int at = 0;
+        while (at < recordCount() && compareKeys(source_->keyOf(rows_, at), key) < 0)
+            ++at;
+        if ((at > 0 || atStart_) && (at < recordCount() || atEnd_))
+            rows_.insertRows(at, page, {read});
+    }
+    if (!rows_.empty()) {
+        firstKey_ = source_->keyOf(rows_, 0);
+        lastKey_ = source_->keyOf(rows_, recordCount() - 1);
+    }
+    seenChanges_ = db_.totalChanges();
+    widths_.assign(names_.size(), 0);
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    emit reloaded();
+}
 void Cursor::close()
 {
     if (!open_)
@@ -80,6 +159,9 @@ void Cursor::close()
     names_.clear();
     widths_.clear();
     rows_.reset(0);
+    source_.reset();
+    atStart_ = atEnd_ = true;
+    written_.clear();
     table_ = {};
     endEdit();
     current_ = -1;
@@ -89,6 +171,10 @@ void Cursor::close()
 
 void Cursor::first()
 {
+    requireOpen();
+    postPending();
+    if (!atStart_)
+        showEnd(false);
     move(0);
     bof_ = true;
     eof_ = rows_.empty();
@@ -97,6 +183,11 @@ void Cursor::first()
 void Cursor::last()
 {
     requireOpen();
+    postPending();
+    if (!atEnd_ && source_->byKey())
+        showEnd(true);
+    while (canFetchMore())
+        fetchMore();
     move(recordCount() - 1);
     bof_ = rows_.empty();
     eof_ = true;
@@ -127,18 +218,156 @@ void Cursor::moveTo(int row)
         bof_ = eof_ = false;
 }
 
+void Cursor::moveBy(int rows)
+{
+    requireOpen();
+    if (rows_.empty())
+        return;
+    move(current_ + rows);
+    bof_ = eof_ = false;
+}
+
+void Cursor::fetchMore()
+{
+    if (!canFetchMore())
+        return;
+    RowStore page;
+    page.reset(fieldCount());
+    atEnd_ = source_->next(page, pageRows, lastKey_);
+    if (source_->byKey() && !page.empty())
+        lastKey_ = source_->keyOf(page, page.size() - 1);
+    place(page, recordCount(), false);
+}
+
+void Cursor::fetchBefore()
+{
+    if (!canFetchBefore())
+        return;
+    RowStore page;
+    page.reset(fieldCount());
+    atStart_ = source_->before(page, pageRows, firstKey_);
+    if (!page.empty())
+        firstKey_ = source_->keyOf(page, page.size() - 1);
+    place(page, 0, true);
+}
+
+// Everything still to read comes in one insertion at each end, read in long
+// pages: a view told of every page would lay itself out again each time.
+void Cursor::fetchAll()
+{
+    constexpr int longPage = 100'000;
+    RowStore earlier;
+    earlier.reset(fieldCount());
+    while (canFetchBefore()) {
+        atStart_ = source_->before(earlier, longPage, firstKey_);
+        if (!earlier.empty())
+            firstKey_ = source_->keyOf(earlier, earlier.size() - 1);
+    }
+    place(earlier, 0, true);
+    RowStore later;
+    later.reset(fieldCount());
+    while (canFetchMore()) {
+        atEnd_ = source_->next(later, longPage, lastKey_);
+        if (source_->byKey() && !later.empty())
+            lastKey_ = source_->keyOf(later, later.size() - 1);
+    }
+    place(later, recordCount(), false);
+}
+
+int Cursor::place(const RowStore& page, int at, bool reversed)
+{
+    std::vector<int> rows;
+    for (int i = 0; i < page.size(); ++i) {
+        const int row = reversed ? page.size() - 1 - i : i;
+        if (!written_.contains(page.rowid(row)))
+            rows.push_back(row);
+    }
+    if (rows.empty())
+        return 0;
+    const int count = int(rows.size());
+    emit rowsAboutToBeFetched(at, at + count - 1);
+    rows_.insertRows(at, page, rows);
+    if (current_ >= at)
+        current_ += count;
+    emit rowsFetched(at, at + count - 1);
+    return count;
+}
+
+void Cursor::showEnd(bool last)
+{
+    RowStore page;
+    page.reset(fieldCount());
+    const bool whole = last ? source_->last(page, pageRows) : source_->first(page, pageRows);
+    std::vector<int> rows(page.size());
+    for (int i = 0; i < page.size(); ++i)
+        rows[i] = last ? page.size() - 1 - i : i;
+    emit windowAboutToMove();
+    rows_.reset(fieldCount());
+    rows_.insertRows(0, page, rows);
+    atStart_ = !last || whole;
+    atEnd_ = last || whole;
+    if (!rows_.empty()) {
+        firstKey_ = source_->keyOf(rows_, 0);
+        lastKey_ = source_->keyOf(rows_, recordCount() - 1);
+    }
+    written_.clear();
+    current_ = rows_.empty() ? -1 : (last ? recordCount() - 1 : 0);
+    emit windowMoved();
+}
+
 bool Cursor::locate(const QString& fieldName, const QString& value)
 {
     const int column = fieldIndex(fieldName);
     postPending();
-    for (int row = 0; row < recordCount(); ++row) {
+    if (!atStart_ && column == source_->keyColumn() && locateByCount(column, value))
+        return true;
+    while (canFetchBefore())
+        fetchBefore();
+    return locateFrom(0, column, value);
+}
+
+// The first row whose CNT reads as the text is among those the engine finds
+// equal to it; the stretch held moves to it when it lies outside.
+bool Cursor::locateByCount(int column, const QString& value)
+{
+    RowStore page;
+    page.reset(fieldCount());
+    source_->withCount(page, value);
+    for (int read = 0; read < page.size(); ++read) {
+        if (Field(page.value(read, column)).asString() != value)
+            continue;
+        const RowKey key = source_->keyOf(page, read);
+        if (compareKeys(key, firstKey_) < 0) {
+            emit windowAboutToMove();
+            rows_.reset(fieldCount());
+            written_.clear();
+            current_ = -1;
+            atEnd_ = false;
+            lastKey_ = {key.count, key.rowid - 1};
+            firstKey_ = key;
+            emit windowMoved();
+            fetchMore();
+        }
+        return locateFrom(0, column, value);
+    }
+    return false;
+}
+
+bool Cursor::locateFrom(int row, int column, const QString& value)
+{
+    for (;; ++row) {
+        if (row == recordCount()) {
+            if (!canFetchMore())
+                return false;
+            fetchMore();
+            continue;
+        }
         if (Field(rows_.value(row, column)).asString() == value) {
             move(row);
             bof_ = eof_ = false;
             return true;
         }
     }
-    return false;
 }
 
 bool Cursor::move(int target)
@@ -147,6 +376,13 @@ bool Cursor::move(int target)
     const int dropped = postPending();
     if (dropped >= 0 && target > dropped)
         --target;
+    while (target >= recordCount() && canFetchMore())
+        fetchMore();
+    while (target < 0 && canFetchBefore()) {
+        const int before = recordCount();
+        fetchBefore();
+        target += recordCount() - before;
+    }
     const int last = recordCount() - 1;
     const int reached = std::clamp(target, std::min(0, last), last);
     setCurrent(reached);
@@ -259,8 +495,10 @@ void Cursor::cancel()
 void Cursor::remove()
 {
     requireRow();
-    if (state_ != State::Insert)
+    if (state_ != State::Insert) {
         RowWriter(db_, table_).remove(rows_.rowid(current_), state_ == State::Edit ? before_ : rows_.values(current_));
+        seenChanges_ = db_.totalChanges();
+    }
     dropCurrent();
 }
 
@@ -284,6 +522,7 @@ int Cursor::postPending()
         rows_.setRowid(current_, writer.insert(values));
     else
         writer.update(rows_.rowid(current_), before_, values);
+    noteWrite(rows_.rowid(current_));
     endEdit();
     emit rowChanged(current_);
     return -1;
@@ -317,6 +556,12 @@ void Cursor::dropCurrent()
     emit rowRemoved(at);
     // Another row is current now, even where it stands at the same position.
     emit currentChanged(current_);
+}
+
+void Cursor::noteWrite(qint64 rowid)
+{
+    written_.insert(rowid);
+    seenChanges_ = db_.totalChanges();
 }
 
 void Cursor::endEdit()

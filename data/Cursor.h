@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include <QStringList>
 
 #include "BuiltSelects.h"
+#include "RowSource.h"
 #include "RowStore.h"
 #include "Sqlite.h"
 #include "Structure.h"
@@ -29,8 +32,14 @@ private:
     Value value_;
 };
 
-// A named query whose rows are held in memory once opened. Navigation follows
-// the usual dataset rules: prior on the first row sets the beginning flag and
+// A named query that reads its rows on demand. Opening reads the first page;
+// the record count is the rows fetched so far, 0 exactly when the result is
+// empty. More rows come a page at a time as the cursor moves past the rows it
+// holds (and as a view asks, through fetchMore). The rows held are one
+// stretch of the result: last on a result read by its key (see RowSource)
+// reads the last page instead of every row before it, and first reads the
+// first page again, each replacing the stretch held. Navigation follows the
+// usual dataset rules: prior on the first row sets the beginning flag and
 // stays, next on the last sets the end flag and stays, an empty result has
 // both flags set.
 //
@@ -51,6 +60,21 @@ public:
     void setSql(const QString& sql) { sql_ = sql; }
 
     void open();
+    // What a cursor holding every row of its result holds, to be opened
+    // again without reading a row.
+    struct Kept {
+        QString sql;
+        QStringList names;
+        RowStore rows;
+    };
+    Kept keep() const;
+    void open(const Kept& kept);
+    // Opens the cursor on sql on its last row, as setting the text, opening
+    // and last do. Where it is open on that same text, no row is pending and
+    // the last statement on the connection, which wrote the rows whose CNT
+    // reads as storedCount, is the only write since the cursor read its rows,
+    // only those rows are read again and put in their places.
+    void reopenLast(const QString& sql, const QString& storedCount);
     void close();
     bool isOpen() const { return open_; }
 
@@ -62,9 +86,21 @@ public:
     bool bof() const { return bof_; }
 
     int recordCount() const { return int(rows_.size()); }
+    // Rows of the result after the last row held, or before the first, may
+    // still be read.
+    bool canFetchMore() const { return open_ && !atEnd_; }
+    bool canFetchBefore() const { return open_ && !atStart_; }
+    // Reads the next page after the last row held, or the page before the
+    // first, or every row of the result.
+    void fetchMore();
+    void fetchBefore();
+    void fetchAll();
     // The current row, counted from 0; -1 when there is none.
     int recNo() const { return current_; }
     void moveTo(int row);
+    // Moves by a number of rows, reading pages as needed, and stops at the
+    // first or the last row of the result.
+    void moveBy(int rows);
     // Moves to the first row whose field reads as the given text.
     bool locate(const QString& fieldName, const QString& value);
 
@@ -106,6 +142,12 @@ public:
 signals:
     void aboutToReload();
     void reloaded();
+    // The rows held were replaced by another stretch of the same result.
+    void windowAboutToMove();
+    void windowMoved();
+    // Rows read from the result were put in at first to last.
+    void rowsAboutToBeFetched(int first, int last);
+    void rowsFetched(int first, int last);
     void currentChanged(int row);
     void widthsChanged();
     // The values or the editing state of a row changed.
@@ -126,6 +168,18 @@ private:
     // position of a dropped row, -1 when none was dropped.
     int postPending();
     void addRow(int at);
+    // Puts the rows of a page in at a position, in the order read or
+    // reversed, leaving out the rows this cursor wrote since it read its
+    // stretch; the number put in.
+    int place(const RowStore& page, int at, bool reversed);
+    // Replaces the rows held by the first or the last page of the result.
+    void showEnd(bool last);
+    bool locateFrom(int row, int column, const QString& value);
+    bool locateByCount(int column, const QString& value);
+    // Reads the stored rows of a CNT again in place of those held.
+    void rereadCount(const QString& count);
+    bool mayReread(const QString& sql) const;
+    void noteWrite(qint64 rowid);
     void dropCurrent();
     void endEdit();
 
@@ -135,7 +189,20 @@ private:
     bool open_ = false;
     QStringList names_;
     std::vector<int> widths_;
+    std::unique_ptr<RowSource> source_;
     RowStore rows_;
+    // The rows held start at the first row of the result, end at its last.
+    bool atStart_ = true;
+    bool atEnd_ = true;
+    // Where the stretch read from the result begins and ends.
+    RowKey firstKey_;
+    RowKey lastKey_;
+    // Rows this cursor wrote since it read its stretch: a page that reads one
+    // of them again leaves it out, since it is held already.
+    std::set<qint64> written_;
+    // The connection's total changes when the rows held were last in step
+    // with the table.
+    qint64 seenChanges_ = 0;
     int current_ = -1;
     bool bof_ = true;
     bool eof_ = true;

@@ -134,6 +134,17 @@ void RowStore::insert(int at, const std::vector<Value>& values)
     rows_.insert(rows_.begin() + at, Row{offset, 0});
 }
 
+void RowStore::insertRows(int at, const RowStore& other, const std::vector<int>& rows)
+{
+    const qsizetype shift = buffer_.size();
+    buffer_.append(other.buffer_);
+    std::vector<Row> added;
+    added.reserve(rows.size());
+    for (int row : rows)
+        added.push_back({other.rows_.at(row).offset + shift, other.rows_.at(row).rowid});
+    rows_.insert(rows_.begin() + at, added.begin(), added.end());
+}
+
 void RowStore::remove(int at)
 {
     rows_.erase(rows_.begin() + at);

@@ -15,6 +15,8 @@
 //
 // A changed or new row is written as a new record at the end of the buffer;
 // the old record stays unused until the rows are loaded again.
+// A store that many pages were read into is one buffer all the same: each
+// page's records are copied to its end.
 class RowStore {
 public:
     int size() const { return int(rows_.size()); }
@@ -34,6 +36,8 @@ public:
     void setValues(int row, const std::vector<Value>& values);
     void setRowid(int row, qint64 rowid) { rows_.at(row).rowid = rowid; }
     void insert(int at, const std::vector<Value>& values);
+    // Inserts the given rows of another store, in that order, at a position.
+    void insertRows(int at, const RowStore& other, const std::vector<int>& rows);
     void remove(int at);
 
 private:

@@ -21,6 +21,7 @@ void Schema::uqCdb()
     dm_.csq.close();
     b_.stdb = QDir::currentPath() + QStringLiteral("/SQDB.DB");
     dm_.csq.open(b_.stdb);
+    b_.forgetCatalogue();
     b_.stdb = QStringLiteral("csq");
     uqCtbl(Step::AllTables);
 }

@@ -327,6 +327,11 @@ int Connection::changes() const
     return db_ ? sqlite3_changes(db_.get()) : 0;
 }
 
+qint64 Connection::totalChanges() const
+{
+    return db_ ? sqlite3_total_changes64(db_.get()) : 0;
+}
+
 qint64 Connection::lastInsertRowid() const
 {
     return db_ ? sqlite3_last_insert_rowid(db_.get()) : 0;

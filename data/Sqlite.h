@@ -110,6 +110,9 @@ public:
     // last INSERT gave its row.
     int changes() const;
     qint64 lastInsertRowid() const;
+    // Rows changed by every INSERT, UPDATE and DELETE since the connection
+    // was opened, those of triggers included.
+    qint64 totalChanges() const;
 
 private:
     void takeTheLedger();

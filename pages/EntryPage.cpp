@@ -1,5 +1,7 @@
 #include "EntryPage.h"
 
+#include <utility>
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -139,17 +141,19 @@ QString EntryPage::rowsTail() const
     return where(d.scope()) + QStringLiteral(" order by CNT ");
 }
 
+// After a row was stored the cursor reads only that row again, where it can
+// (see Cursor::reopenLast); to the grid it is the same reload.
 void EntryPage::load()
 {
     Cursor& cursor = *d.cursor;
     Builder& b = ctx.b;
-    cursor.close();
+    const QString stored = std::exchange(storedCount_, QString());
+    if (stored.isEmpty())
+        cursor.close();
     b.stnm = d.table;
     b.ucSql(SqlKind::Select);
-    cursor.setSql(b.sqw);
-    cursor.open();
+    cursor.reopenLast(b.sqw, stored);
     applyDisplayWidths(cursor);
-    cursor.last();
 }
 
 void EntryPage::clearEntry()
@@ -212,8 +216,10 @@ bool EntryPage::insertEntry()
     ctx.b.swh.clear();
     ctx.b.stnm = d.table;
     ctx.b.ucSql(SqlKind::Insert);
-    if (execute())
+    if (execute()) {
+        storedCount_ = count->text();
         return true;
+    }
     setTextOf(count, typedCount);
     return false;
 }
@@ -225,7 +231,8 @@ bool EntryPage::updateEntry()
 {
     const QString modified = count->text();
     copyIntoSlots();
-    ctx.b.swh = QStringLiteral(" where CNT = ") + ctx.b.sa[11];
+    const QString stored = ctx.b.sa[11];
+    ctx.b.swh = QStringLiteral(" where CNT = ") + stored;
     ctx.b.stnm = d.table;
     ctx.b.ucSql(SqlKind::Update);
     if (ctx.b.sqw.isEmpty())
@@ -242,6 +249,7 @@ bool EntryPage::updateEntry()
         } else {
             carried_ = Balances::carryForward(ctx.dm.csq, balanceRows(), modified);
             transaction.commit();
+            storedCount_ = ctx.b.sa[11];
         }
     } catch (const EngineError& e) {
         refusal = QStringLiteral("登録できませんでした: %1").arg(e.message());

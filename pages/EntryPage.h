@@ -141,4 +141,6 @@ private:
 
     // How many rows after the last modified one had their balance carried on.
     int carried_ = 0;
+    // The CNT of the rows the last registration stored, until the next load.
+    QString storedCount_;
 };

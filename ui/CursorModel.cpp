@@ -9,11 +9,12 @@ CursorModel::CursorModel(Cursor& cursor, QList<GridColumn> columns, QObject* par
     : QAbstractTableModel(parent), cursor_(cursor), columns_(std::move(columns))
 {
     connect(&cursor_, &Cursor::aboutToReload, this, &CursorModel::beginResetModel);
-    connect(&cursor_, &Cursor::reloaded, this, [this] {
-        mapFields();
-        shownCurrent_ = cursor_.recNo();
-        endResetModel();
-    });
+    connect(&cursor_, &Cursor::reloaded, this, &CursorModel::reset);
+    connect(&cursor_, &Cursor::windowAboutToMove, this, &CursorModel::beginResetModel);
+    connect(&cursor_, &Cursor::windowMoved, this, &CursorModel::reset);
+    connect(&cursor_, &Cursor::rowsAboutToBeFetched, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&cursor_, &Cursor::rowsFetched, this, &CursorModel::rowsFetched);
     connect(&cursor_, &Cursor::currentChanged, this, &CursorModel::currentMoved);
     connect(&cursor_, &Cursor::rowChanged, this, &CursorModel::rowChanged);
     connect(&cursor_, &Cursor::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
@@ -106,6 +107,24 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     }
 }
 
+bool CursorModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && cursor_.canFetchMore();
+}
+
+// The view asks from inside its own event handling, where no error may
+// escape: a page the engine refuses is kept as the refusal.
+void CursorModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid())
+        return;
+    try {
+        cursor_.fetchMore();
+    } catch (const MavoError& e) {
+        refusal_ = e.message();
+    }
+}
+
 QString CursorModel::takeRefusal()
 {
     return std::exchange(refusal_, QString());
@@ -157,6 +176,20 @@ void CursorModel::rowInserted(int row)
     if (shownCurrent_ >= row)
         ++shownCurrent_;
     endInsertRows();
+}
+
+void CursorModel::rowsFetched(int first, int last)
+{
+    if (shownCurrent_ >= first)
+        shownCurrent_ += last - first + 1;
+    endInsertRows();
+}
+
+void CursorModel::reset()
+{
+    mapFields();
+    shownCurrent_ = cursor_.recNo();
+    endResetModel();
 }
 
 void CursorModel::rowRemoved(int row)

@@ -17,7 +17,7 @@ struct GridColumn {
 
 // The rows of a cursor as a table of the grid's persistent columns. NULL shows
 // as an empty cell; the row indicator marks the cursor's current row and its
-// editing state. Edits go through the cursor: a cell of its current row takes
+// editing state. Rows come as the cursor reads them. Edits go through the cursor: a cell of its current row takes
 // a typed text, submit posts the pending row and revert cancels it.
 class CursorModel : public QAbstractTableModel {
     Q_OBJECT
@@ -37,6 +37,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The rows after the last one read come a page at a time as the view
+    // scrolls to them.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     // The reason the last setData or submit refused, emptied by reading it.
     QString takeRefusal();
@@ -51,6 +55,8 @@ private:
     void currentMoved(int row);
     void rowInserted(int row);
     void rowRemoved(int row);
+    void rowsFetched(int first, int last);
+    void reset();
 
     Cursor& cursor_;
     QList<GridColumn> columns_;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -163,6 +164,15 @@ DataGrid::DataGrid(const QString& name, Dialogs& dialogs, Cursor& cursor, QList<
     });
     connect(&cursor, &Cursor::widthsChanged, this, &DataGrid::applyWidths);
     connect(&cursor, &Cursor::currentChanged, this, &DataGrid::followCursor);
+    connect(&cursor, &Cursor::rowsFetched, this, &DataGrid::keepRowsInSight);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::readRowsAbove);
+    connect(&cursor, &Cursor::windowAboutToMove, this, [this] { movingColumn_ = currentIndex().column(); });
+    connect(&cursor, &Cursor::windowMoved, this, [this] {
+        const int row = this->cursor().recNo();
+        if (row >= 0 && movingColumn_ >= 0)
+            selectionModel()->setCurrentIndex(model_->index(row, movingColumn_), QItemSelectionModel::ClearAndSelect);
+        movingColumn_ = -1;
+    });
 }
 
 // The titles and the row height follow the grid's own font.
@@ -269,6 +279,20 @@ void DataGrid::followCursor()
     scrollTo(model_->index(row, column));
 }
 
+void DataGrid::keepRowsInSight(int first, int last)
+{
+    if (first > verticalScrollBar()->value())
+        return;
+    updateGeometries();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + last - first + 1);
+}
+
+void DataGrid::readRowsAbove(int value)
+{
+    if (value == verticalScrollBar()->minimum() && cursor().canFetchBefore())
+        guarded(dialogs_, [this] { cursor().fetchBefore(); });
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
     // A page's key handler that took the focus elsewhere has used the key.
@@ -304,8 +328,8 @@ void DataGrid::actOnKey(const QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Up: c.prior(); break;
     case Qt::Key_Down: down(); break;
-    case Qt::Key_PageUp: c.moveTo(qMax(0, c.recNo() - pageRows())); break;
-    case Qt::Key_PageDown: c.moveTo(qMin(c.recordCount() - 1, c.recNo() + pageRows())); break;
+    case Qt::Key_PageUp: c.moveBy(-pageRows()); break;
+    case Qt::Key_PageDown: c.moveBy(pageRows()); break;
     case Qt::Key_Home: c.first(); break;
     case Qt::Key_End: c.last(); break;
     case Qt::Key_Tab: stepCell(1); break;
@@ -384,7 +408,7 @@ void DataGrid::discardEditor()
 void DataGrid::down()
 {
     Cursor& c = cursor();
-    if (c.recNo() < c.recordCount() - 1 || !c.canModify())
+    if (c.recNo() < c.recordCount() - 1 || c.canFetchMore() || !c.canModify())
         c.next();
     else if (c.state() != Cursor::State::Insert || c.isModified())
         c.append();

@@ -61,6 +61,10 @@ private:
     int fieldWidth(int column, int field) const;
     void fitColumns();
     void followCursor();
+    // Rows read in above the first one shown push it down; the view moves
+    // with them, so that the same rows stay in sight.
+    void keepRowsInSight(int first, int last);
+    void readRowsAbove(int value);
     bool ownsKey(const QKeyEvent* event) const;
     void actOnKey(const QKeyEvent* event);
     // A key pressed in the open cell editor; true when it was used here.
@@ -82,4 +86,6 @@ private:
     std::vector<ColumnWidth> widths_;
     // Some column is sized by its field, and refitted as the grid resizes.
     bool byFields_ = false;
+    // The column of the current cell while the cursor moves its stretch.
+    int movingColumn_ = -1;
 };

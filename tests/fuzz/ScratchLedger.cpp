@@ -72,4 +72,6 @@ void ScratchLedger::setStructure(const std::vector<StructureRow>& rows)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+    // The program never changes a catalogue while it runs; this one does.
+    b.forgetCatalogue();
 }

@@ -285,8 +285,9 @@ void TestCsvPage::importsSpreadsheetFile()
                          "8,2023/04/08,-50,,3450,\x95\xd4\x8b\xe0\r\n"));                        // 返金
     fixture::StatementTrace trace(f.dm.csq.handle());
     pressButton(f, Qt::Key_H);
-    // The catalogue is read once for the whole file, not once a line.
-    QCOMPARE(trace.statements().filter(QStringLiteral("AAATST")).size(), 1);
+    // The catalogue is read at most once for the whole file, not once a line:
+    // the program keeps what it read at start-up.
+    QVERIFY(trace.statements().filter(QStringLiteral("AAATST")).size() <= 1);
 
     QCOMPARE(rows(f, QStringLiteral("AKZGIO")),
              QStringList({"1,'2023/04/01',NULL,5000,5000,'繰越'",

@@ -1,0 +1,162 @@
+#include "RowSource.h"
+
+#include <QRegularExpression>
+
+#include "BuiltSelects.h"
+
+namespace {
+
+const QString countOrder = QStringLiteral("CNT, rowid");
+const QString reversedOrder = QStringLiteral("CNT desc, rowid desc");
+
+// The tail that makes a built SELECT one read by its key.
+const QRegularExpression& orderedByCount()
+{
+    static const QRegularExpression tail(QStringLiteral("\\s+order\\s+by\\s+CNT\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return tail;
+}
+
+int rank(const Value& value)
+{
+    switch (value.kind) {
+    case Value::Kind::Null: return 0;
+    case Value::Kind::Integer:
+    case Value::Kind::Real: return 1;
+    case Value::Kind::Text: return 2;
+    }
+    return 0;
+}
+
+int compareValues(const Value& a, const Value& b)
+{
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b) ? -1 : 1;
+    if (a.kind == Value::Kind::Text) {
+        const QByteArray x = a.text.toUtf8();
+        const QByteArray y = b.text.toUtf8();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.kind == Value::Kind::Integer && b.kind == Value::Kind::Integer)
+        return a.integer < b.integer ? -1 : (b.integer < a.integer ? 1 : 0);
+    if (a.isNull())
+        return 0;
+    const auto number = [](const Value& v) { return v.kind == Value::Kind::Integer ? double(v.integer) : v.real; };
+    return number(a) < number(b) ? -1 : (number(b) < number(a) ? 1 : 0);
+}
+
+}
+
+int compareKeys(const RowKey& a, const RowKey& b)
+{
+    if (const int byCount = compareValues(a.count, b.count))
+        return byCount;
+    return a.rowid < b.rowid ? -1 : (b.rowid < a.rowid ? 1 : 0);
+}
+
+RowSource::RowSource(Connection& db, const BuiltSelect* built, const QString& sql)
+    : db_(db), sql_(built ? built->sqlWithRowid : sql), withRowid_(built != nullptr)
+{
+    auto statement = std::make_unique<Statement>(db_.handle(), sql_);
+    for (int c = withRowid_ ? 1 : 0; c < statement->columnCount(); ++c)
+        names_ << statement->columnName(c);
+    const int count = int(names_.indexOf(QRegularExpression(QStringLiteral("^CNT$"),
+                                                             QRegularExpression::CaseInsensitiveOption)));
+    if (built && count >= 0 && orderedByCount().match(built->sql).hasMatch()) {
+        keyColumn_ = count;
+        base_ = QString(sql_).remove(orderedByCount());
+    } else {
+        forward_ = std::move(statement);
+    }
+}
+
+RowSource::~RowSource() = default;
+
+RowKey RowSource::keyOf(const RowStore& rows, int row) const
+{
+    return {rows.value(row, keyColumn_), rows.rowid(row)};
+}
+
+bool RowSource::first(RowStore& page, int count)
+{
+    if (!byKey())
+        return readForward(page, count);
+    return readWhere(page, count, {}, countOrder, {}) < count;
+}
+
+bool RowSource::next(RowStore& page, int count, const RowKey& after)
+{
+    if (!byKey())
+        return readForward(page, count);
+    if (!after.count.isNull()) {
+        const QString later = QStringLiteral("CNT >= ?1 and (CNT > ?1 or rowid > ?2)");
+        return readWhere(page, count, later, countOrder, after) < count;
+    }
+    // Rows without a CNT come first, by rowid; every row with one follows.
+    const int read = readWhere(page, count, QStringLiteral("CNT is null and rowid > ?2"), countOrder, after);
+    return read + readWhere(page, count - read, QStringLiteral("CNT is not null"), countOrder, after) < count;
+}
+
+bool RowSource::last(RowStore& page, int count)
+{
+    return readWhere(page, count, {}, reversedOrder, {}) < count;
+}
+
+bool RowSource::before(RowStore& page, int count, const RowKey& key)
+{
+    if (key.count.isNull())
+        return readWhere(page, count, QStringLiteral("CNT is null and rowid < ?2"), reversedOrder, key) < count;
+    const QString earlier = QStringLiteral("CNT <= ?1 and (CNT < ?1 or rowid < ?2)");
+    const int read = readWhere(page, count, earlier, reversedOrder, key);
+    return read + readWhere(page, count - read, QStringLiteral("CNT is null"), reversedOrder, key) < count;
+}
+
+void RowSource::withCount(RowStore& page, const QString& count)
+{
+    Value text;
+    text.kind = Value::Kind::Text;
+    text.text = count;
+    readWhere(page, -1, QStringLiteral("CNT = ?1"), countOrder, {text, 0});
+}
+
+int RowSource::readWhere(RowStore& page, int count, const QString& condition, const QString& order,
+                         const RowKey& key)
+{
+    if (count == 0)
+        return 0;
+    QString sql = QStringLiteral("select * from (%1)").arg(base_);
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    sql += QStringLiteral(" order by ") + order;
+    if (count > 0)
+        sql += QStringLiteral(" limit %1").arg(count);
+    Statement statement(db_.handle(), sql);
+    if (condition.contains(QStringLiteral("?1")))
+        statement.bind(1, key.count);
+    if (condition.contains(QStringLiteral("?2")))
+        statement.bind(2, key.rowid);
+    return readOn(statement, page, count);
+}
+
+// A statement read to its end is let go at once: an open one keeps the
+// connection, and the ledger's lock with it, from closing.
+bool RowSource::readForward(RowStore& page, int count)
+{
+    if (!forward_)
+        return true;
+    const bool end = readOn(*forward_, page, count) < count;
+    if (end)
+        forward_.reset();
+    return end;
+}
+
+int RowSource::readOn(Statement& statement, RowStore& page, int count)
+{
+    const int firstField = withRowid_ ? 1 : 0;
+    int read = 0;
+    while ((count < 0 || read < count) && statement.step()) {
+        page.appendFrom(statement, firstField, withRowid_ ? statement.integer(0) : 0);
+        ++read;
+    }
+    return read;
+}
