@@ -18,7 +18,11 @@ EngineError engineError(sqlite3* db)
                                           "書き込みませんでした。Mavo を起動し直してください")
                                .arg(QString::fromUtf8(sqlite3_db_filename(db, "main"))),
                            code);
-    return EngineError(QString::fromUtf8(sqlite3_errmsg(db)), code);
+    // sum() past 64 bits: the program's own words for an overflow.
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    if (message == u"integer overflow")
+        return EngineError(MavoError::overflow().message(), code);
+    return EngineError(message, code);
 }
 
 // True when the text holds nothing but blanks, semicolons and comments.
