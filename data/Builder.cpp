@@ -16,6 +16,23 @@ int wholeOr(const QString& text, int fallback)
     return Numbers::isInt(text) ? text.toInt() : fallback;
 }
 
+// The columns the table has in the database; none while it does not exist.
+QStringList tableColumns(Connection& db, const QString& table)
+{
+    Statement info(db.handle(), QStringLiteral("select name from pragma_table_info(?1)"));
+    info.bind(1, table);
+    QStringList names;
+    while (info.step())
+        names << info.column(0).text;
+    return names;
+}
+
+MavoError damaged(const QString& table, const QString& row, const QString& fault)
+{
+    return MavoError(QStringLiteral("カタログ AAATST の表 %1 の構造行 %2 は%3。カタログを直してください")
+                         .arg(table, row, fault));
+}
+
 }
 
 QString& ValueSlots::operator[](int slot)
@@ -103,15 +120,30 @@ Builder::KeptTable* Builder::keptTable()
     return &kept_.insert(stnm, {id, std::nullopt}).value();
 }
 
+// A damaged catalogue is named here, before any statement is built from it,
+// rather than echoed later as the engine's complaint about that statement.
 void Builder::readStructure()
 {
     Cursor& qst = dm_.qst;
     structure_ = {stnm, {}};
+    if (qst.recordCount() == 0)
+        throw MavoError(QStringLiteral("カタログ AAATST に表 %1 の構造行が一つもありません。カタログを直してください")
+                            .arg(stnm));
+    const QStringList existing = tableColumns(dm_.csq, stnm);
     for (qst.first(); !qst.eof(); qst.next()) {
         ColumnStructure column{structure("CNAM"), structure("KT")};
+        const QString row = QStringLiteral("CNT %1 (%2)").arg(structure("CNT"), column.name);
+        const QString length = structure("LN");
+        const QString width = structure("DPW");
+        if (!existing.isEmpty() && !existing.contains(column.name, Qt::CaseInsensitive))
+            throw damaged(stnm, row, QStringLiteral("表にない列 %1 を指しています").arg(column.name));
+        if (!length.isEmpty() && !Numbers::isInt(length))
+            throw damaged(stnm, row, QStringLiteral("長さ LN が整数ではありません('%1')").arg(length));
+        if (!width.isEmpty() && !Numbers::isInt(width))
+            throw damaged(stnm, row, QStringLiteral("表示幅 DPW が整数ではありません('%1')").arg(width));
         column.character = isCharacterType(column.type);
-        column.length = column.character ? wholeOr(structure("LN"), 0) : 0;
-        column.displayWidth = wholeOr(structure("DPW"), defaultDisplayWidth);
+        column.length = column.character ? wholeOr(length, 0) : 0;
+        column.displayWidth = wholeOr(width, defaultDisplayWidth);
         structure_.columns.push_back(column);
     }
 }
@@ -202,7 +234,7 @@ bool Builder::formatSlot9()
 {
     sa[7] = structure("KT");
     if (isCharacterType(sa[7]))
-        return ucNul(sa[9], 2, dm_.qst.field(QStringLiteral("LN")).asInteger());
+        return ucNul(sa[9], 2, wholeOr(structure("LN"), 0));
     return ucNul(sa[9], 1, 0);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include "Error.h"
@@ -10,7 +12,17 @@ namespace {
 
 EngineError engineError(sqlite3* db)
 {
-    return EngineError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+    const int code = sqlite3_extended_errcode(db);
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK)
+        return EngineError(QStringLiteral("台帳 %1 は Mavo の起動後に削除されたか別のファイルに置き換えられたため、"
+                                          "書き込みませんでした。Mavo を起動し直してください")
+                               .arg(QString::fromUtf8(sqlite3_db_filename(db, "main"))),
+                           code);
+    // sum() past 64 bits: the program's own words for an overflow.
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    if (message == u"integer overflow")
+        return EngineError(MavoError::overflow().message(), code);
+    return EngineError(message, code);
 }
 
 // True when the text holds nothing but blanks, semicolons and comments.
@@ -61,6 +73,8 @@ EngineError openError(const QString& path, const EngineError& error)
 
 bool EngineError::rowRefused() const
 {
+    if (code_ == SQLITE_CONSTRAINT_COMMITHOOK)
+        return false;
     switch (code_ & 0xff) {
     case SQLITE_CONSTRAINT:
     case SQLITE_MISMATCH:
@@ -253,6 +267,9 @@ void Connection::open(const QString& path)
     if (rc != SQLITE_OK)
         throw openError(path, raw ? engineError(raw) : EngineError(QString::fromUtf8(sqlite3_errstr(rc)), rc));
     db_ = std::move(db);
+    path_ = path;
+    identity_ = identityOf(path);
+    sqlite3_commit_hook(db_.get(), &Connection::beforeCommit, this);
     try {
         for (const char* pragma : {"pragma cache_size = 10000", "pragma locking_mode = exclusive",
                                    "pragma synchronous = full", "pragma journal_mode = delete",
@@ -279,6 +296,21 @@ void Connection::takeTheLedger()
     exec(QStringLiteral("begin exclusive"));
     exec(QStringLiteral("pragma user_version = %1").arg(pragmaValue("user_version")));
     exec(QStringLiteral("commit"));
+}
+
+std::optional<Connection::FileIdentity> Connection::identityOf(const QString& path)
+{
+    struct stat status {};
+    if (stat(path.toUtf8().constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+int Connection::beforeCommit(void* connection)
+{
+    const auto* self = static_cast<const Connection*>(connection);
+    const std::optional<FileIdentity> now = identityOf(self->path_);
+    return now && now == self->identity_ ? 0 : 1;
 }
 
 qint64 Connection::pragmaValue(const char* name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QByteArrayView>
 #include <QString>
@@ -117,6 +118,20 @@ public:
 private:
     void takeTheLedger();
     qint64 pragmaValue(const char* name);
+    // Every write reaches the file through a commit, and the engine asks this
+    // before each: a ledger deleted or replaced while the program holds it
+    // would otherwise take every later write with it unseen, as the lock
+    // keeps the engine from looking at the path again.
+    static int beforeCommit(void* connection);
+
+    struct FileIdentity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::optional<FileIdentity> identityOf(const QString& path);
+    QString path_;
+    std::optional<FileIdentity> identity_;  // of the file at path_ as it was opened
 
     struct Closer {
         void operator()(sqlite3* db) const;

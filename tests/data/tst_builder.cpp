@@ -136,8 +136,15 @@ void TestBuilder::workedExample()
     f.b.ucSql(kind);
 
     QCOMPARE(f.b.sqw, expected);
-    // The catalogue is read afresh by exactly these two texts and nothing else.
-    QCOMPARE(trace.statements(), QStringList({akzgioLookup, akzgioStructure}));
+    // The catalogue is read afresh by exactly these two texts; besides them
+    // the engine is asked only for the table's own columns, to check the
+    // structure rows against them.
+    const QStringList catalogueReads = trace.statements().filter(QRegularExpression(QStringLiteral("AAAT(BN|ST)")));
+    QCOMPARE(catalogueReads, QStringList({akzgioLookup, akzgioStructure}));
+    for (const QString& other : trace.statements()) {
+        if (!catalogueReads.contains(other))
+            QVERIFY2(other.contains(u"table_info"), qPrintable(other));
+    }
     QCOMPARE(f.dm.qw.sql(), akzgioLookup);
     QCOMPARE(f.dm.qst.sql(), akzgioStructure);
     QVERIFY(!f.dm.qw.isOpen());

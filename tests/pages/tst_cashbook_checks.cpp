@@ -53,6 +53,7 @@ private slots:
     void previewFailureLeavesBalance();
     void rejectedStatementKeepsEntry_data();
     void rejectedStatementKeepsEntry();
+    void deletedLedgerKeepsEntry();
     void recalculatesBalances_data();
     void recalculatesBalances();
     void modifiedRowDeletedMeanwhileIsReported();
@@ -200,6 +201,30 @@ void TestCashBookChecks::rejectedStatementKeepsEntry()
     QVERIFY2(f.dialogs.shown.last().text.contains(u"書き込み禁止"), qPrintable(f.dialogs.shown.last().text));
     QCOMPARE(entry(p), typed);
     QCOMPARE(rows(f), stored);
+}
+
+// The ledger deleted while the program runs: the registration is refused
+// with the file's name rather than stored where nobody will find it again.
+void TestCashBookChecks::deletedLedgerKeepsEntry()
+{
+    MainWindowFixture f;
+    prepare(f, threeRows);
+    QVERIFY(f.start());
+    CashBookPage& p = *f.window->ts5;
+    const QStringList stored = rows(f);
+    QVERIFY(QFile::remove(f.ledger.databasePath()));
+
+    walkToButton({QStringLiteral("40"), QString(), QString(), QStringLiteral("ﾒﾓ")});
+    const QStringList typed = entry(p);
+    press(Qt::Key_Return);
+
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("登録できませんでした: 台帳 %1 は Mavo の起動後に削除されたか"
+                                                           "別のファイルに置き換えられたため、書き込みませんでした。"
+                                                           "Mavo を起動し直してください")
+                                                .arg(f.ledger.databasePath())});
+    QCOMPARE(entry(p), typed);
+    QCOMPARE(rows(f), stored);
+    QVERIFY(!QFile::exists(f.ledger.databasePath()));
 }
 
 void TestCashBookChecks::recalculatesBalances_data()

@@ -71,6 +71,8 @@ class TestEntryCatalogues : public QObject {
 private slots:
     void unfilledColumnStaysNull();
     void realNumbersReadAsWholeNumbers();
+    void damagedCatalogueIsNamed_data();
+    void damagedCatalogueIsNamed();
 };
 
 // The value slots start empty at each registration: a column the page does
@@ -140,6 +142,46 @@ void TestEntryCatalogues::realNumbersReadAsWholeNumbers()
     QCOMPARE(f.column(QStringLiteral("select quote(CNT)||' '||quote(KID)||' '||quote(HG)||' '||quote(ZG) from AKZDTY"
                                      " order by CNT")),
              QStringList({"1.0 1.0 NULL 10.0", "2.0 1.0 4.0 6.0"}));
+}
+
+void TestEntryCatalogues::damagedCatalogueIsNamed_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    const QString cash = QStringLiteral("(select TBID from AAATBN where TNAM = 'AKZGIO')");
+    const QString row = QStringLiteral("カタログ AAATST の表 AKZGIO の構造行 CNT 6 ");
+    const QString mend = QStringLiteral("。カタログを直してください.");
+    QTest::newRow("no structure rows") << "delete from AAATST where TBID = " + cash
+                                       << "カタログ AAATST に表 AKZGIO の構造行が一つもありません" + mend;
+    QTest::newRow("a column the table lacks")
+        << "create table AKZGIO (CNT Integer, DT nchar(10), SG Integer, NG Integer, ZG Integer, TYO nchar(60));"
+           "insert into AKZGIO values (1, '2023/01/01', NULL, 5, 5, 'x');"
+           "update AAATST set CNAM = 'MEMO' where CNAM = 'TYO' and TBID = " + cash
+        << row + "(MEMO) は表にない列 MEMO を指しています" + mend;
+    QTest::newRow("length no number") << "update AAATST set LN = '6O' where CNAM = 'TYO' and TBID = " + cash
+                                      << row + "(TYO) は長さ LN が整数ではありません('6O')" + mend;
+    QTest::newRow("width no number") << "update AAATST set DPW = 'wide' where CNAM = 'TYO' and TBID = " + cash
+                                     << row + "(TYO) は表示幅 DPW が整数ではありません('wide')" + mend;
+}
+
+// A catalogue damaged in the cash book's rows is named once, in the user's
+// words, when the program first builds a statement from it; the table is
+// neither created nor changed.
+void TestEntryCatalogues::damagedCatalogueIsNamed()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    MainWindowFixture f;
+    f.exec(damage);
+    const QStringList before = f.column(QStringLiteral("select count(*) from sqlite_master where name = 'AKZGIO'"
+                                                       " union all select group_concat(TYO) from AKZGIO"));
+    QVERIFY(f.start());
+
+    QCOMPARE(f.dialogs.texts(), QStringList{message});
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(f.column(QStringLiteral("select count(*) from sqlite_master where name = 'AKZGIO'"
+                                     " union all select group_concat(TYO) from AKZGIO")),
+             before);
 }
 
 QTEST_MAIN(TestEntryCatalogues)

@@ -155,6 +155,10 @@ void TestSummary::failedBuildKeepsPreviousSummary_data()
     QTest::newRow("balance that is no number")
         << "insert into AKZDTY values (20, 3, '2023/03/02', 1, NULL, 1, 'abc', 'x')"
         << "C (KID '3') の行に残高表の列に合わない値があります" + kept;
+    QTest::newRow("group sum beyond 64 bits")
+        << "insert into AKZDTY values (20, 2, '2023/03/02', 1, NULL, 1, 9000000000000000000, 'x'),"
+           " (21, 3, '2023/03/02', 1, NULL, 1, 9000000000000000000, 'y')"
+        << "整数のオーバーフロー" + kept;
 }
 
 // A build that fails part-way leaves the last good summary in the table and
