@@ -214,5 +214,6 @@ void CsvPage::importCsv(const QString& path)
     if (!ctx.b.uqTst(StructureLookup::Rows))
         return;
     const auto progress = ctx.dialogs.progress(QStringLiteral("%1 を読み込んでいます").arg(path));
+    ctx.dm.backups.copyBefore(CopyReason::CsvImport, *progress);
     ctx.dialogs.information(importSummary(importTable(ctx.dm.csq, ctx.b.structure(), path, *progress)));
 }

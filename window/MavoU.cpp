@@ -21,8 +21,10 @@
 #include "Errors.h"
 #include "Fields.h"
 #include "LedgerPage.h"
+#include "LedgerUndo.h"
 #include "PageControl.h"
 #include "ProgramIcon.h"
+#include "StartCopy.h"
 #include "SummaryPage.h"
 
 namespace {
@@ -89,6 +91,8 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
     layout->addWidget(a0P);
     layout->addWidget(StatusBar1);
     setQtTabOrder();
+    new LedgerUndo(*this, dm, *dialogs_);
+    startCopy_ = new StartCopy(dm.backups, [this](const QString& text) { StatusBar1->showMessage(text); }, this);
 
     move(190, 120);
     resize(902, 633);
@@ -209,6 +213,7 @@ bool TmavoF::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
         guarded(*dialogs_, [this] { FormActivate(); });
+        startCopy_->begin();
     }
     return QWidget::event(event);
 }

@@ -18,6 +18,7 @@ class PageControl;
 class QLabel;
 class QPushButton;
 class QStatusBar;
+class StartCopy;
 class SummaryPage;
 class Tdm;
 
@@ -72,6 +73,7 @@ private:
     PageContext ctx_;
     Schema schema_;
     bool activated_ = false;
+    StartCopy* startCopy_;
 };
 
 // The window font: the Japanese Gothic font at 23 pixels, with a Gothic font
