@@ -96,7 +96,21 @@ void syncFolder(const QString& folder)
 CopyInMaking::CopyInMaking(Connection& ledger, const QString& path) : path_(path), part_(path + partSuffix)
 {
     makeFolder(QFileInfo(path).path(), path);
-    QFile::remove(part_);
+    // Made here first, for the system's own reason when it cannot be.
+    const int fd = ::open(QFile::encodeName(part_).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0)
+        throw copyFailed(path, systemReason(errno));
+    ::close(fd);
+    try {
+        openCopy(ledger);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void CopyInMaking::openCopy(Connection& ledger)
+{
     int rc = sqlite3_open_v2(QFile::encodeName(part_).constData(), &copy_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
@@ -113,10 +127,17 @@ CopyInMaking::CopyInMaking(Connection& ledger, const QString& path) : path_(path
 
 CopyInMaking::~CopyInMaking()
 {
+    release();
+}
+
+void CopyInMaking::release()
+{
     if (backup_)
         sqlite3_backup_finish(backup_);
+    backup_ = nullptr;
     if (copy_)
         sqlite3_close(copy_);
+    copy_ = nullptr;
     if (!done_)
         QFile::remove(part_);
 }

@@ -41,6 +41,8 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    void openCopy(Connection& ledger);
+    void release();
     [[noreturn]] void fail(int code) const;
     void putInPlace();
 
