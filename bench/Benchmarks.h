@@ -11,3 +11,4 @@ void registerSummary();
 void registerCsv();
 void registerGridEdit();
 void registerMemory();
+void registerBackup();

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     registerCsv();
     registerGridEdit();
     registerMemory();
+    registerBackup();
     PairTable table(pairs());
     benchmark::RunSpecifiedBenchmarks(&table);
     // The last window goes before the application does.
