@@ -233,7 +233,7 @@ void Backups::copyBefore(CopyReason reason, Progress& progress)
 {
     // This copy holds the ledger as the start copy would have: the start copy
     // follows every write of the ledger until it completes.
-    startCopy_.reset();
+    dropStartCopy();
     CopyInMaking copy(ledger_, newCopyPath(reason));
     while (!copy.step(pagesPerStep)) {
         if (!progress.advance(copy.pagesDone(), copy.pageCount()))
@@ -274,6 +274,11 @@ bool Backups::stepStartCopy(int pages)
     startCopy_.reset();
     keepNewest();
     return false;
+}
+
+void Backups::dropStartCopy()
+{
+    startCopy_.reset();
 }
 
 void Backups::restore(const LedgerCopy& copy, Progress& progress)

@@ -75,6 +75,9 @@ public:
     void beginStartCopy();
     // False once there is nothing more to copy.
     bool stepStartCopy(int pages);
+    // A start copy left unfinished holds on to the ledger's connection, which
+    // cannot close until the copy is dropped.
+    void dropStartCopy();
 
     // Puts a copy's contents into the open ledger in one step, after copying
     // the ledger as it is, so that this too can be taken back.

@@ -16,6 +16,12 @@ StartCopy::StartCopy(Backups& backups, Report report, QObject* parent)
     connect(&timer_, &QTimer::timeout, this, &StartCopy::step);
 }
 
+// Whoever closes the ledger after the window has gone can.
+StartCopy::~StartCopy()
+{
+    backups_.dropStartCopy();
+}
+
 void StartCopy::begin()
 {
     try {

@@ -16,6 +16,7 @@ public:
 
     // A copy that fails is reported, not shown in a box: nobody asked for it.
     StartCopy(Backups& backups, Report report, QObject* parent);
+    ~StartCopy() override;
 
     // Starts the copy when none was made at a start today.
     void begin();
