@@ -12,3 +12,4 @@ void registerCsv();
 void registerGridEdit();
 void registerKeys();
 void registerMemory();
+void registerBackup();

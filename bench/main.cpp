@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     registerGridEdit();
     registerKeys();
     registerMemory();
+    registerBackup();
     PairTable table(pairs());
     benchmark::RunSpecifiedBenchmarks(&table);
     // The last window goes before the application does.

@@ -7,6 +7,7 @@ Tdm::Tdm()
       qgg(csq, selects, QStringLiteral("qgg"), QStringLiteral("select * from AKZGIO")),
       qzs(csq, selects, QStringLiteral("qzs"), QStringLiteral("select * from LKSZ")),
       qst(csq, selects, QStringLiteral("qst"), QStringLiteral("select * from AAATST order by cnt")),
-      qw(csq, selects, QStringLiteral("qw"), QStringLiteral("select * from AAATST order by cnt"))
+      qw(csq, selects, QStringLiteral("qw"), QStringLiteral("select * from AAATST order by cnt")),
+      backups(csq)
 {
 }

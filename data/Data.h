@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backup.h"
 #include "BuiltSelects.h"
 #include "Cursor.h"
 #include "Sqlite.h"
@@ -22,4 +23,5 @@ public:
     Cursor qzs;  // balance summary rows
     Cursor qst;  // structure rows of the current table
     Cursor qw;   // scratch for single queries
+    Backups backups;  // the ledger's copies
 };

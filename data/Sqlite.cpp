@@ -309,6 +309,9 @@ std::optional<Connection::FileIdentity> Connection::identityOf(const QString& pa
 int Connection::beforeCommit(void* connection)
 {
     const auto* self = static_cast<const Connection*>(connection);
+    // An in-memory database has no file to lose.
+    if (!self->identity_)
+        return 0;
     const std::optional<FileIdentity> now = identityOf(self->path_);
     return now && now == self->identity_ ? 0 : 1;
 }

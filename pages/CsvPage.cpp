@@ -248,6 +248,7 @@ void CsvPage::importCsv(const QString& path, const QString& page)
         return;
     const ImportResult result = withProgress(ctx.dialogs, QStringLiteral("%1 を読み込んでいます").arg(path),
                                              [&](Progress& progress) {
+                                                 ctx.dm.backups.copyBefore(CopyReason::CsvImport, progress);
                                                  return importText(ctx.dm.csq, table, file, path, progress);
                                              });
     ctx.dialogs.information(importSummary(result));

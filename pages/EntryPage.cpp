@@ -374,6 +374,7 @@ bool EntryPage::recalculate()
     const BalanceRows rows = balanceRows();
     try {
         const auto progress = ctx.dialogs.progress(QStringLiteral("残高を再計算しています"));
+        ctx.dm.backups.copyBefore(CopyReason::Recalculation, *progress);
         Balances::recalculate(ctx.dm.csq, rows, *progress);
     } catch (const WorkStopped& stopped) {
         ctx.dialogs.information(stopped.message());

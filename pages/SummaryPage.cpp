@@ -96,6 +96,7 @@ void SummaryPage::build()
         b.swh = QStringLiteral(" order by SD, KID ");
         ledger_.uq3();
         const auto progress = ctx.dialogs.progress(QStringLiteral("残高表を集計しています"));
+        ctx.dm.backups.copyBefore(CopyReason::SummaryBuild, *progress);
         Transaction transaction(ctx.dm.csq);
         b.sqw = QStringLiteral(" delete from LKSZ ");
         uq2(Operation::Execute);
@@ -213,6 +214,12 @@ void SummaryPage::fillSlots()
 }
 
 // The grid shows LKSZ in the order the build wrote it.
+void SummaryPage::showAgain()
+{
+    if (ctx.dm.qzs.isOpen())
+        showSummary();
+}
+
 void SummaryPage::showSummary()
 {
     Builder& b = ctx.b;

@@ -28,6 +28,8 @@ public:
     void uq2(Operation kind) { uq2(int(kind)); }
     // Clears the summary date.
     void ud2();
+    // An open summary grid reads LKSZ again, after the ledger changed under it.
+    void showAgain();
 
     QLineEdit* b01dtE;
     QPushButton* b02skB;

@@ -21,10 +21,12 @@
 #include "Errors.h"
 #include "Fields.h"
 #include "LedgerPage.h"
+#include "LedgerUndo.h"
 #include "PageControl.h"
 #include "ProgramIcon.h"
 #include "ScreenFit.h"
 #include "Style.h"
+#include "StartCopy.h"
 #include "SummaryPage.h"
 
 namespace {
@@ -80,6 +82,8 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
     setQtTabOrder();
     qApp->installEventFilter(this);
     new ScreenFit(this, QPoint(190, 120), QSize(902, 633));
+    new LedgerUndo(*this, dm, *dialogs_);
+    startCopy_ = new StartCopy(dm.backups, [this](const QString& text) { StatusBar1->showMessage(text); }, this);
 }
 
 TmavoF::~TmavoF() = default;
@@ -248,6 +252,7 @@ bool TmavoF::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
         guarded(*dialogs_, [this] { FormActivate(); });
+        startCopy_->begin();
     }
     return QWidget::event(event);
 }

@@ -18,6 +18,7 @@ class PageControl;
 class QLabel;
 class QPushButton;
 class QStatusBar;
+class StartCopy;
 class SummaryPage;
 class Tdm;
 
@@ -74,4 +75,5 @@ private:
     PageContext ctx_;
     Schema schema_;
     bool activated_ = false;
+    StartCopy* startCopy_;
 };

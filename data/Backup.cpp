@@ -1,0 +1,317 @@
+#include "Backup.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include "Progress.h"
+#include "Retention.h"
+#include "Sqlite.h"
+
+namespace {
+
+const QString folderName = QStringLiteral("バックアップ");
+const QString partSuffix = QStringLiteral(".part");
+constexpr int pagesPerStep = 256;
+
+QString operationName(CopyReason reason)
+{
+    switch (reason) {
+    case CopyReason::CsvImport: return QStringLiteral("CSV読込");
+    case CopyReason::Recalculation: return QStringLiteral("残高再計算");
+    case CopyReason::SummaryBuild: return QStringLiteral("残高集計");
+    case CopyReason::Start: return QStringLiteral("起動");
+    case CopyReason::Undo: return QStringLiteral("元に戻す");
+    }
+    return {};
+}
+
+const QString stampFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("ディスクに空きがありません");
+    case EACCES:
+    case EPERM: return QStringLiteral("書き込みが許されていません");
+    case EROFS: return QStringLiteral("読み取り専用の場所です");
+    case ENOTDIR:
+    case EEXIST: return QStringLiteral("フォルダと同じ名前のファイルがあります");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// The system's reason for the engine's last failure on a connection.
+QString engineReason(sqlite3* db, int code)
+{
+    if (const int error = db ? sqlite3_system_errno(db) : 0)
+        return systemReason(error);
+    if ((code & 0xff) == SQLITE_FULL)
+        return systemReason(ENOSPC);
+    return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+}
+
+MavoError copyFailed(const QString& path, const QString& reason)
+{
+    return MavoError(QStringLiteral("バックアップ %1 を作れなかったので止めました: %2")
+                         .arg(QDir::toNativeSeparators(path), reason));
+}
+
+void makeFolder(const QString& folder, const QString& copyPath)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return;
+    if (info.exists())
+        throw copyFailed(copyPath, systemReason(ENOTDIR));
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
+        throw copyFailed(copyPath, systemReason(errno));
+}
+
+// A rename survives a power cut only once the folder is synced too.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}
+
+CopyInMaking::CopyInMaking(Connection& ledger, const QString& path) : path_(path), part_(path + partSuffix)
+{
+    makeFolder(QFileInfo(path).path(), path);
+    // Made here first, for the system's own reason when it cannot be.
+    const int fd = ::open(QFile::encodeName(part_).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0)
+        throw copyFailed(path, systemReason(errno));
+    ::close(fd);
+    try {
+        openCopy(ledger);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+void CopyInMaking::openCopy(Connection& ledger)
+{
+    int rc = sqlite3_open_v2(QFile::encodeName(part_).constData(), &copy_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    // The copy is thrown away whenever it is cut short, so it needs no
+    // journal; it is synced once, as it completes.
+    rc = sqlite3_exec(copy_, "pragma journal_mode = off", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    backup_ = sqlite3_backup_init(copy_, "main", ledger.handle(), "main");
+    if (!backup_)
+        fail(sqlite3_errcode(copy_));
+}
+
+CopyInMaking::~CopyInMaking()
+{
+    release();
+}
+
+void CopyInMaking::release()
+{
+    if (backup_)
+        sqlite3_backup_finish(backup_);
+    backup_ = nullptr;
+    if (copy_)
+        sqlite3_close(copy_);
+    copy_ = nullptr;
+    if (!done_)
+        QFile::remove(part_);
+}
+
+void CopyInMaking::fail(int code) const
+{
+    throw copyFailed(path_, engineReason(copy_, code));
+}
+
+bool CopyInMaking::step(int pages)
+{
+    if (done_)
+        return true;
+    const int rc = sqlite3_backup_step(backup_, pages);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_OK)
+        return false;
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    putInPlace();
+    return true;
+}
+
+void CopyInMaking::putInPlace()
+{
+    sqlite3_backup_finish(backup_);
+    backup_ = nullptr;
+    const int rc = sqlite3_close(copy_);
+    copy_ = nullptr;
+    if (rc != SQLITE_OK)
+        fail(rc);
+    // The engine synced the file as the copy completed.
+    if (std::rename(QFile::encodeName(part_).constData(), QFile::encodeName(path_).constData()) != 0)
+        throw copyFailed(path_, systemReason(errno));
+    done_ = true;
+    syncFolder(QFileInfo(path_).path());
+}
+
+int CopyInMaking::pagesDone() const
+{
+    return backup_ ? sqlite3_backup_pagecount(backup_) - sqlite3_backup_remaining(backup_) : 0;
+}
+
+int CopyInMaking::pageCount() const
+{
+    return backup_ ? sqlite3_backup_pagecount(backup_) : 0;
+}
+
+Backups::Backups(Connection& ledger) : ledger_(ledger) {}
+
+Backups::~Backups() = default;
+
+QString Backups::ledgerPath() const
+{
+    const char* path = ledger_.isConnected() ? sqlite3_db_filename(ledger_.handle(), "main") : nullptr;
+    return path ? QFile::decodeName(path) : QString();
+}
+
+QString Backups::folder() const
+{
+    return QFileInfo(ledgerPath()).absolutePath() + u'/' + folderName;
+}
+
+std::vector<LedgerCopy> Backups::copies() const
+{
+    static const QRegularExpression name(QStringLiteral("^SQDB-(\\d{8}-\\d{6})-(.+)\\.DB$"));
+    std::vector<LedgerCopy> found;
+    const QDir dir(folder());
+    for (const QString& file : dir.entryList({QStringLiteral("SQDB-*.DB")}, QDir::Files)) {
+        const QRegularExpressionMatch match = name.match(file);
+        const QDateTime made = QDateTime::fromString(match.captured(1), stampFormat);
+        if (match.hasMatch() && made.isValid())
+            found.push_back({dir.filePath(file), made, match.captured(2)});
+    }
+    std::sort(found.begin(), found.end(), [](const LedgerCopy& a, const LedgerCopy& b) {
+        return a.made != b.made ? a.made > b.made : a.path > b.path;
+    });
+    return found;
+}
+
+// Copies are told apart and ordered by the time in their names: a copy made
+// within the second of the newest one is named a second after it.
+QString Backups::newCopyPath(CopyReason reason) const
+{
+    QDateTime made = QDateTime::currentDateTime();
+    made.setTime(QTime(made.time().hour(), made.time().minute(), made.time().second()));
+    const std::vector<LedgerCopy> existing = copies();
+    if (!existing.empty() && made <= existing.front().made)
+        made = existing.front().made.addSecs(1);
+    return folder() + QStringLiteral("/SQDB-%1-%2.DB").arg(made.toString(stampFormat), operationName(reason));
+}
+
+void Backups::copyBefore(CopyReason reason, Progress& progress)
+{
+    // This copy holds the ledger as the start copy would have: the start copy
+    // follows every write of the ledger until it completes.
+    dropStartCopy();
+    CopyInMaking copy(ledger_, newCopyPath(reason));
+    while (!copy.step(pagesPerStep)) {
+        if (!progress.advance(copy.pagesDone(), copy.pageCount()))
+            throw WorkStopped(QStringLiteral("バックアップの作成を中止しました。何も変更していません"));
+    }
+    keepNewest();
+}
+
+bool Backups::startCopyDue() const
+{
+    if (!ledger_.isConnected() || startCopy_)
+        return false;
+    const QDate today = QDate::currentDate();
+    const QString start = operationName(CopyReason::Start);
+    for (const LedgerCopy& copy : copies()) {
+        if (copy.operation == start && copy.made.date() == today)
+            return false;
+    }
+    return true;
+}
+
+void Backups::beginStartCopy()
+{
+    startCopy_ = std::make_unique<CopyInMaking>(ledger_, newCopyPath(CopyReason::Start));
+}
+
+bool Backups::stepStartCopy(int pages)
+{
+    if (!startCopy_)
+        return false;
+    try {
+        if (!startCopy_->step(pages))
+            return true;
+    } catch (const MavoError&) {
+        startCopy_.reset();
+        throw;
+    }
+    startCopy_.reset();
+    keepNewest();
+    return false;
+}
+
+void Backups::dropStartCopy()
+{
+    startCopy_.reset();
+}
+
+void Backups::restore(const LedgerCopy& copy, Progress& progress)
+{
+    copyBefore(CopyReason::Undo, progress);
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(copy.path).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_backup* backup = rc == SQLITE_OK ? sqlite3_backup_init(ledger_.handle(), "main", source, "main") : nullptr;
+    QString reason;
+    if (!backup)
+        reason = engineReason(rc == SQLITE_OK ? ledger_.handle() : source, rc);
+    else if ((rc = sqlite3_backup_step(backup, -1)) != SQLITE_DONE)
+        reason = engineReason(ledger_.handle(), rc);
+    if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && reason.isEmpty())
+        reason = QString::fromUtf8(sqlite3_errmsg(ledger_.handle()));
+    sqlite3_close(source);
+    if (!reason.isEmpty())
+        throw MavoError(QStringLiteral("バックアップ %1 から戻せませんでした: %2。台帳は元のままです")
+                            .arg(QDir::toNativeSeparators(copy.path), reason));
+}
+
+// Also takes away what a copy cut short by a kill left behind.
+void Backups::keepNewest()
+{
+    const std::vector<LedgerCopy> all = copies();
+    std::vector<qint64> sizes;
+    for (const LedgerCopy& copy : all)
+        sizes.push_back(QFileInfo(copy.path).size());
+    for (size_t i = size_t(copiesToKeep(sizes)); i < all.size(); ++i)
+        QFile::remove(all[i].path);
+    const QDir dir(folder());
+    for (const QString& part : dir.entryList({QStringLiteral("SQDB-*.DB") + partSuffix}, QDir::Files)) {
+        if (!startCopy_ || dir.filePath(part) != startCopy_->path() + partSuffix)
+            QFile::remove(dir.filePath(part));
+    }
+}

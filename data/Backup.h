@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+class Connection;
+class Progress;
+struct sqlite3;
+struct sqlite3_backup;
+
+// What a copy of the ledger was made before; each names its copies' files.
+enum class CopyReason { CsvImport, Recalculation, SummaryBuild, Start, Undo };
+
+// One copy of the ledger in the folder, as its file name tells it.
+struct LedgerCopy {
+    QString path;
+    QDateTime made;
+    QString operation;
+};
+
+// A copy being made, page by page, from the open ledger into a temporary file
+// beside its final name. Only a complete copy, synced, is renamed into place,
+// so a copy cut short never passes for one; the temporary file goes with the
+// object.
+class CopyInMaking {
+public:
+    CopyInMaking(Connection& ledger, const QString& path);
+    ~CopyInMaking();
+    CopyInMaking(const CopyInMaking&) = delete;
+    CopyInMaking& operator=(const CopyInMaking&) = delete;
+
+    // Copies up to the given number of pages more; true once the copy is
+    // complete and in place. While the ledger is in the middle of writing
+    // nothing is copied. The ledger's own writes meanwhile reach the copy.
+    bool step(int pages);
+    int pagesDone() const;
+    int pageCount() const;
+    const QString& path() const { return path_; }
+
+private:
+    void openCopy(Connection& ledger);
+    void release();
+    [[noreturn]] void fail(int code) const;
+    void putInPlace();
+
+    QString path_;
+    QString part_;
+    sqlite3* copy_ = nullptr;
+    sqlite3_backup* backup_ = nullptr;
+    bool done_ = false;
+};
+
+// The ledger's copies, in the folder バックアップ beside the open ledger. A
+// copy that cannot be made throws a MavoError naming its file and the
+// system's reason, and leaves nothing behind.
+class Backups {
+public:
+    explicit Backups(Connection& ledger);
+    ~Backups();
+
+    QString folder() const;
+    // Newest first.
+    std::vector<LedgerCopy> copies() const;
+
+    // Copies the whole ledger before an operation changes it, as part of the
+    // operation's progress; stopped there, it throws WorkStopped.
+    void copyBefore(CopyReason reason, Progress& progress);
+
+    // The first start of each day copies the ledger too, a few pages at a
+    // time while the window has nothing else to do.
+    bool startCopyDue() const;
+    void beginStartCopy();
+    // False once there is nothing more to copy.
+    bool stepStartCopy(int pages);
+    // A start copy left unfinished holds on to the ledger's connection, which
+    // cannot close until the copy is dropped.
+    void dropStartCopy();
+
+    // Puts a copy's contents into the open ledger in one step, after copying
+    // the ledger as it is, so that this too can be taken back.
+    void restore(const LedgerCopy& copy, Progress& progress);
+
+private:
+    QString ledgerPath() const;
+    QString newCopyPath(CopyReason reason) const;
+    void keepNewest();
+
+    Connection& ledger_;
+    std::unique_ptr<CopyInMaking> startCopy_;
+};

@@ -1,0 +1,261 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+
+#include "Backup.h"
+#include "DataFixture.h"
+#include "HeldToPermissions.h"
+#include "Progress.h"
+#include "Retention.h"
+#include "Sqlite.h"
+#include "TestLedger.h"
+
+namespace {
+
+constexpr qint64 mib = qint64(1) << 20;
+
+// Counts the reports and stops the work once told to.
+class CountedProgress : public Progress {
+public:
+    explicit CountedProgress(int stopAt = -1) : stopAt_(stopAt) {}
+    bool advance(int, int) override { return ++reports != stopAt_; }
+    int reports = 0;
+
+private:
+    int stopAt_;
+};
+
+// A ledger of several tables, large enough to take many steps to copy, with
+// NULLs, empty texts and numbers kept apart.
+struct Fixture {
+    TestLedger ledger{TestLedger::Start::Empty};
+    Connection db;
+    Backups backups{db};
+
+    Fixture()
+    {
+        db.open(ledger.databasePath());
+        fixture::execAll(db.handle(), QStringLiteral(
+            "create table AKZGIO (CNT Integer, DT nchar(10), SG Integer, NG Integer, ZG Integer, TYO nchar(60));"
+            "create table AKZLST (KID Integer, KNAM nchar(40), BKO nchar(60));"
+            "create index AKZGIO_CNT on AKZGIO (CNT);"
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 60000)"
+            "  insert into AKZGIO select i, '2023/01/01', case when i % 3 = 0 then NULL else i end,"
+            "    case when i % 3 = 0 then 7 else NULL end, i * 2,"
+            "    case when i % 5 = 0 then '' else printf('摘要%d の長い説明文をここに書いておきます', i) end from n;"
+            "insert into AKZLST values (1, '普通', NULL), (2, '', 'x');"));
+    }
+
+    QStringList rowsOf(sqlite3* handle) const
+    {
+        QStringList all;
+        for (const QString& table : fixture::tableNames(handle))
+            all << table << fixture::literalRows(handle, QStringLiteral("select * from %1 order by rowid").arg(table));
+        return all;
+    }
+
+    QStringList filesInFolder() const { return QDir(backups.folder()).entryList(QDir::Files | QDir::Hidden); }
+
+    void makeFile(const QString& name, qint64 size = 1)
+    {
+        QDir().mkpath(backups.folder());
+        QFile file(backups.folder() + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.resize(size);
+    }
+};
+
+// Rows of a copy through a connection of its own, with its integrity check.
+QStringList copiedRows(const Fixture& f, const QString& path, QString* integrity)
+{
+    sqlite3* copy = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READONLY, nullptr);
+    *integrity = fixture::literalRows(copy, QStringLiteral("pragma integrity_check")).join(u' ');
+    const QStringList rows = f.rowsOf(copy);
+    sqlite3_close(copy);
+    return rows;
+}
+
+}
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void retention_data();
+    void retention();
+    void copyIsTheWholeLedger();
+    void failedCopyLeavesNothing_data();
+    void failedCopyLeavesNothing();
+    void stoppedCopyLeavesNothing();
+    void oldCopiesGo();
+    void startCopyFollowsWrites();
+    void restorePutsTheCopyBack();
+};
+
+void TestBackup::retention_data()
+{
+    QTest::addColumn<std::vector<qint64>>("sizes");
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("none") << std::vector<qint64>{} << 0;
+    QTest::newRow("a few small") << std::vector<qint64>(5, mib) << 5;
+    QTest::newRow("twenty small") << std::vector<qint64>(20, mib) << 20;
+    QTest::newRow("the newest twenty of many") << std::vector<qint64>(25, mib) << 20;
+    QTest::newRow("exactly 1 GiB together") << std::vector<qint64>(4, 256 * mib) << 4;
+    QTest::newRow("one byte past 1 GiB") << std::vector<qint64>{256 * mib, 256 * mib, 256 * mib, 256 * mib, 1} << 4;
+    QTest::newRow("large ones: as many as fit") << std::vector<qint64>(10, 300 * mib) << 3;
+    QTest::newRow("huge ones: still the newest three") << std::vector<qint64>(6, 2048 * mib) << 3;
+    QTest::newRow("huge ones, fewer than three") << std::vector<qint64>(2, 2048 * mib) << 2;
+    QTest::newRow("a large old one ends the run") << std::vector<qint64>{mib, mib, mib, mib, 1024 * mib, mib} << 4;
+}
+
+void TestBackup::retention()
+{
+    QFETCH(std::vector<qint64>, sizes);
+    QFETCH(int, kept);
+    QCOMPARE(copiesToKeep(sizes), kept);
+}
+
+void TestBackup::copyIsTheWholeLedger()
+{
+    Fixture f;
+    CountedProgress progress;
+    f.backups.copyBefore(CopyReason::CsvImport, progress);
+
+    const std::vector<LedgerCopy> copies = f.backups.copies();
+    QCOMPARE(copies.size(), size_t(1));
+    QCOMPARE(copies[0].operation, QStringLiteral("CSV読込"));
+    QVERIFY(qAbs(copies[0].made.secsTo(QDateTime::currentDateTime())) < 5);
+    QCOMPARE(QFileInfo(copies[0].path).dir().dirName(), QStringLiteral("バックアップ"));
+    QCOMPARE(QFileInfo(copies[0].path).dir().absolutePath(), QFileInfo(f.ledger.databasePath()).absolutePath() + QStringLiteral("/バックアップ"));
+    QVERIFY2(progress.reports > 1, "the copy was not made in steps");
+    QCOMPARE(f.filesInFolder(), QStringList{QFileInfo(copies[0].path).fileName()});
+
+    QString integrity;
+    const QStringList rows = copiedRows(f, copies[0].path, &integrity);
+    QCOMPARE(integrity, QStringLiteral("'ok'"));
+    QCOMPARE(rows, f.rowsOf(f.db.handle()));
+    // The ledger stays locked to this program all along.
+    sqlite3* other = nullptr;
+    sqlite3_open_v2(f.ledger.databasePath().toUtf8().constData(), &other, SQLITE_OPEN_READONLY, nullptr);
+    QCOMPARE(sqlite3_exec(other, "select count(*) from AKZGIO", nullptr, nullptr, nullptr), SQLITE_BUSY);
+    sqlite3_close(other);
+}
+
+void TestBackup::failedCopyLeavesNothing_data()
+{
+    QTest::addColumn<bool>("folderIsAFile");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file where the folder goes") << true << QStringLiteral("フォルダと同じ名前のファイルがあります");
+    QTest::newRow("a folder nobody may write") << false << QStringLiteral("書き込みが許されていません");
+}
+
+void TestBackup::failedCopyLeavesNothing()
+{
+    QFETCH(bool, folderIsAFile);
+    QFETCH(QString, reason);
+    Fixture f;
+    const QStringList before = f.rowsOf(f.db.handle());
+    if (folderIsAFile) {
+        QFile file(f.backups.folder());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(f.backups.folder()));
+        QFile::setPermissions(f.backups.folder(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    HeldToPermissions held;
+    CountedProgress progress;
+    const QString message = fixture::mavoErrorOf([&] { f.backups.copyBefore(CopyReason::Recalculation, progress); });
+    QFile::setPermissions(f.backups.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QString named = QStringLiteral("バックアップ %1/SQDB-").arg(f.backups.folder());
+    QVERIFY2(message.startsWith(named) && message.contains(QStringLiteral("-残高再計算.DB を作れなかったので止めました: "))
+                 && message.endsWith(reason),
+             qPrintable(message));
+    QVERIFY(f.backups.copies().empty());
+    if (!folderIsAFile)
+        QCOMPARE(f.filesInFolder(), QStringList());
+    QCOMPARE(f.rowsOf(f.db.handle()), before);
+}
+
+void TestBackup::stoppedCopyLeavesNothing()
+{
+    Fixture f;
+    CountedProgress progress(2);
+    QVERIFY_THROWS_EXCEPTION(WorkStopped, f.backups.copyBefore(CopyReason::SummaryBuild, progress));
+    QCOMPARE(f.filesInFolder(), QStringList());
+}
+
+// Twenty-two copies from before, a few of them too large to keep many, a
+// copy cut short by a kill, and a file of the user's own.
+void TestBackup::oldCopiesGo()
+{
+    Fixture f;
+    for (int n = 0; n < 22; ++n)
+        f.makeFile(QStringLiteral("SQDB-2020%1-120000-起動.DB").arg(1001 + n), n >= 19 ? 600 * mib : 1);
+    f.makeFile(QStringLiteral("SQDB-20201231-120000-CSV読込.DB.part"));
+    f.makeFile(QStringLiteral("メモ.txt"));
+    SilentProgress progress;
+    f.backups.copyBefore(CopyReason::CsvImport, progress);
+
+    const std::vector<LedgerCopy> copies = f.backups.copies();
+    QStringList names;
+    for (const LedgerCopy& copy : copies)
+        names << QFileInfo(copy.path).fileName();
+    // The newest three, past them 1 GiB taken by 1021 and 1020.
+    QCOMPARE(names.size(), 3);
+    QCOMPARE(copies[0].operation, QStringLiteral("CSV読込"));
+    QCOMPARE(names.mid(1), (QStringList{QStringLiteral("SQDB-20201022-120000-起動.DB"),
+                                        QStringLiteral("SQDB-20201021-120000-起動.DB")}));
+    QCOMPARE(f.filesInFolder().size(), 4);
+    QVERIFY(f.filesInFolder().contains(QStringLiteral("メモ.txt")));
+}
+
+void TestBackup::startCopyFollowsWrites()
+{
+    Fixture f;
+    f.makeFile(QStringLiteral("SQDB-%1-090000-起動.DB").arg(QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd"))));
+    QVERIFY(f.backups.startCopyDue());
+    f.backups.beginStartCopy();
+    QVERIFY(f.backups.stepStartCopy(10));
+    f.db.exec(QStringLiteral("update AKZGIO set ZG = -1 where CNT = 1"));
+    int steps = 1;
+    while (f.backups.stepStartCopy(10))
+        ++steps;
+    QVERIFY(steps > 2);
+    QVERIFY(!f.backups.startCopyDue());
+
+    const std::vector<LedgerCopy> copies = f.backups.copies();
+    QCOMPARE(copies.size(), size_t(2));
+    QCOMPARE(copies[0].operation, QStringLiteral("起動"));
+    QCOMPARE(copies[0].made.date(), QDate::currentDate());
+    QString integrity;
+    QCOMPARE(copiedRows(f, copies[0].path, &integrity), f.rowsOf(f.db.handle()));
+    QCOMPARE(integrity, QStringLiteral("'ok'"));
+}
+
+void TestBackup::restorePutsTheCopyBack()
+{
+    Fixture f;
+    SilentProgress progress;
+    const QStringList before = f.rowsOf(f.db.handle());
+    f.backups.copyBefore(CopyReason::CsvImport, progress);
+    f.db.exec(QStringLiteral("delete from AKZGIO where CNT > 10"));
+    f.db.exec(QStringLiteral("create table EXTRA (X Integer)"));
+    const QStringList changed = f.rowsOf(f.db.handle());
+
+    f.backups.restore(f.backups.copies().front(), progress);
+
+    QCOMPARE(f.rowsOf(f.db.handle()), before);
+    QCOMPARE(fixture::literalRows(f.db.handle(), QStringLiteral("pragma integrity_check")), QStringList{"'ok'"});
+    const std::vector<LedgerCopy> copies = f.backups.copies();
+    QCOMPARE(copies.size(), size_t(2));
+    QCOMPARE(copies[0].operation, QStringLiteral("元に戻す"));
+    QString integrity;
+    QCOMPARE(copiedRows(f, copies[0].path, &integrity), changed);
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,219 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include "Backup.h"
+#include "CashBookPage.h"
+#include "CsvPage.h"
+#include "DataFixture.h"
+#include "LedgerPage.h"
+#include "MainWindowFixture.h"
+#include "PageControl.h"
+
+Q_DECLARE_METATYPE(Dialogs::Answer)
+
+namespace {
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+void undo()
+{
+    press(Qt::Key_Z, Qt::ControlModifier);
+}
+
+QStringList rows(MainWindowFixture& f, const QString& table)
+{
+    return fixture::literalRows(f.dm.csq.handle(), QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"));
+}
+
+// What a cursor shows, row by row.
+QStringList shown(const Cursor& cursor)
+{
+    QStringList all;
+    for (int row = 0; row < cursor.recordCount(); ++row) {
+        QStringList values;
+        for (int column = 0; column < cursor.fieldCount(); ++column)
+            values << cursor.value(row, column).text << QString::number(cursor.value(row, column).integer);
+        all << values.join(u',');
+    }
+    return all;
+}
+
+void writeCsv(const QString& file, const QByteArray& bytes)
+{
+    const QString path = QDir::currentPath() + QStringLiteral("/口座/CSV/") + file;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+}
+
+// From the tab strip to the CSV page, and its import button by its Alt key.
+void importByKey(MainWindowFixture& f, Qt::Key letter)
+{
+    f.window->pc->tabBar()->setFocus();
+    while (f.window->pc->currentWidget() != f.window->ts4)
+        press(Qt::Key_Right);
+    press(letter, Qt::AltModifier);
+    QTest::qWait(200);
+}
+
+QString question(const LedgerCopy& copy, const QString& operation)
+{
+    return copy.made.toString(QStringLiteral("MM/dd HH:mm")) + QStringLiteral(" の ") + operation
+           + QStringLiteral("の前に戻しますか。その後の入力も戻ります");
+}
+
+}
+
+// Ctrl+Z outside typing takes the ledger back to its newest copy and every
+// page shows it; inside typing it stays the field's own undo.
+class TestLedgerUndo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importTakenBack_data();
+    void importTakenBack();
+    void otherAnswersChangeNothing_data();
+    void otherAnswersChangeNothing();
+    void typingKeepsItsUndo();
+    void noCopyNoCopyMade();
+};
+
+void TestLedgerUndo::importTakenBack_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("cash book") << QStringLiteral("現金.CSV") << QByteArray("5,2023/01/02,,300,300,abc\r\n")
+                               << int(Qt::Key_H) << QStringLiteral("AKZGIO");
+    QTest::newRow("account list") << QStringLiteral("口座.CSV") << QByteArray("7,1,x,abc,001,123,\r\n")
+                                  << int(Qt::Key_D) << QStringLiteral("AKZLST");
+}
+
+void TestLedgerUndo::importTakenBack()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, letter);
+    QFETCH(QString, table);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    const QStringList before = rows(f, table);
+    const QStringList cashBook = shown(f.dm.qgg);
+    const QStringList accounts = shown(f.dm.qkl);
+    const QString accountName = w.ts1->a02nmL->text();
+
+    writeCsv(file, bytes);
+    importByKey(f, Qt::Key(letter));
+    QVERIFY(rows(f, table) != before);
+    const std::vector<LedgerCopy> copies = f.dm.backups.copies();
+    QVERIFY(!copies.empty());
+    QCOMPARE(copies.front().operation, QStringLiteral("CSV読込"));
+
+    const qsizetype boxes = f.dialogs.shown.size();
+    const QStringList imported = rows(f, table);
+    undo();
+    QCOMPARE(f.dialogs.shown.size(), boxes + 1);
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Question);
+    QCOMPARE(f.dialogs.shown.last().text, question(copies.front(), QStringLiteral("CSV 読込")));
+    QCOMPARE(rows(f, table), before);
+    QCOMPARE(shown(f.dm.qgg), cashBook);
+    QCOMPARE(shown(f.dm.qkl), accounts);
+    QCOMPARE(w.ts1->a02nmL->text(), accountName);
+
+    // The step back is a step of its own, taken back the same way.
+    QCOMPARE(f.dm.backups.copies().front().operation, QStringLiteral("元に戻す"));
+    undo();
+    QCOMPARE(f.dialogs.shown.last().text, question(f.dm.backups.copies()[1], QStringLiteral("元に戻す")));
+    QCOMPARE(rows(f, table), imported);
+}
+
+void TestLedgerUndo::otherAnswersChangeNothing_data()
+{
+    QTest::addColumn<Dialogs::Answer>("answer");
+    QTest::newRow("いいえ") << Dialogs::Answer::No;
+    QTest::newRow("Esc") << Dialogs::Answer::None;
+}
+
+void TestLedgerUndo::otherAnswersChangeNothing()
+{
+    QFETCH(Dialogs::Answer, answer);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    writeCsv(QStringLiteral("現金.CSV"), "5,2023/01/02,,300,300,abc\r\n");
+    importByKey(f, Qt::Key_H);
+    const QStringList imported = rows(f, QStringLiteral("AKZGIO"));
+    const QStringList cashBook = shown(f.dm.qgg);
+    const size_t copies = f.dm.backups.copies().size();
+
+    f.dialogs.answers << answer;
+    undo();
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Question);
+    QCOMPARE(rows(f, QStringLiteral("AKZGIO")), imported);
+    QCOMPARE(shown(f.dm.qgg), cashBook);
+    QCOMPARE(f.dm.backups.copies().size(), copies);
+}
+
+// A field with typing undoes the typing only; once nothing is left to undo,
+// Ctrl+Z asks about the ledger.
+void TestLedgerUndo::typingKeepsItsUndo()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    // The day's first start copies the ledger while the window waits.
+    QTRY_COMPARE(f.dm.backups.copies().size(), size_t(1));
+    QCOMPARE(f.dm.backups.copies().front().operation, QStringLiteral("起動"));
+    QLineEdit* description = f.window->ts5->d16tyE;
+    description->setFocus();
+    QTest::keyClicks(description, QStringLiteral("abc"));
+    const qsizetype boxes = f.dialogs.shown.size();
+    f.dialogs.answers << Dialogs::Answer::No;
+    undo();
+    QCOMPARE(description->text(), QString());
+    QCOMPARE(f.dialogs.shown.size(), boxes);
+    QCOMPARE(QApplication::focusWidget(), description);
+    undo();
+    QCOMPARE(f.dialogs.shown.size(), boxes + 1);
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Question);
+}
+
+// A folder that cannot be made: the start copy says so in the status bar,
+// the import stops before it changes anything, naming the copy's file, and
+// Ctrl+Z finds no copy to go back to.
+void TestLedgerUndo::noCopyNoCopyMade()
+{
+    MainWindowFixture f;
+    QFile blocker(QStringLiteral("バックアップ"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    QVERIFY(f.start());
+    QTRY_VERIFY(f.window->StatusBar1->currentMessage().contains(QStringLiteral("-起動.DB を作れなかったので止めました")));
+
+    const QStringList before = rows(f, QStringLiteral("AKZGIO"));
+    writeCsv(QStringLiteral("現金.CSV"), "5,2023/01/02,,300,300,abc\r\n");
+    importByKey(f, Qt::Key_H);
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Error);
+    QVERIFY2(f.dialogs.shown.last().text.startsWith(QStringLiteral("バックアップ %1/バックアップ/SQDB-").arg(QDir::currentPath()))
+                 && f.dialogs.shown.last().text.contains(QStringLiteral("-CSV読込.DB を作れなかったので止めました: フォルダと同じ名前のファイルがあります")),
+             qPrintable(f.dialogs.shown.last().text));
+    QCOMPARE(rows(f, QStringLiteral("AKZGIO")), before);
+
+    undo();
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
+    QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("戻せるバックアップがありません"));
+    QCOMPARE(rows(f, QStringLiteral("AKZGIO")), before);
+}
+
+QTEST_MAIN(TestLedgerUndo)
+#include "tst_ledgerundo.moc"

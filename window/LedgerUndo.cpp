@@ -1,0 +1,91 @@
+#include "LedgerUndo.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "CashBookPage.h"
+#include "Data.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "LedgerPage.h"
+#include "MavoU.h"
+#include "SummaryPage.h"
+
+namespace {
+
+// The operation as the user reads it; a copy's file name keeps it short.
+QString shownName(const QString& operation)
+{
+    return operation == u"CSV読込" ? QStringLiteral("CSV 読込") : operation;
+}
+
+QString copyMade(const LedgerCopy& copy)
+{
+    return QStringLiteral("%1 の %2の前").arg(copy.made.toString(QStringLiteral("MM/dd HH:mm")),
+                                             shownName(copy.operation));
+}
+
+// A grid's open editor keeps Ctrl+Z whatever it holds: the ledger is not
+// taken back from under a cell being typed.
+bool hasTypingOfItsOwn(QWidget* widget)
+{
+    const auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (!edit)
+        return false;
+    for (QWidget* parent = edit->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(parent))
+            return true;
+    }
+    return edit->isUndoAvailable();
+}
+
+}
+
+LedgerUndo::LedgerUndo(TmavoF& window, Tdm& dm, Dialogs& dialogs)
+    : QObject(&window), window_(window), dm_(dm), dialogs_(dialogs)
+{
+    qApp->installEventFilter(this);
+}
+
+bool LedgerUndo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo))
+        return false;
+    // A key travels up from the focused control; it is looked at once, on
+    // the control of this window that has the focus.
+    QWidget* focused = QApplication::focusWidget();
+    if (watched != focused || focused->window() != &window_ || hasTypingOfItsOwn(focused))
+        return false;
+    guarded(dialogs_, [this] { takeBack(); });
+    return true;
+}
+
+void LedgerUndo::takeBack()
+{
+    const std::vector<LedgerCopy> copies = dm_.backups.copies();
+    if (copies.empty()) {
+        dialogs_.information(QStringLiteral("戻せるバックアップがありません"));
+        return;
+    }
+    const LedgerCopy& newest = copies.front();
+    const QString question = copyMade(newest) + QStringLiteral("に戻しますか。その後の入力も戻ります");
+    if (dialogs_.question(question) != Dialogs::Answer::Yes)
+        return;
+    {
+        const auto progress = dialogs_.progress(QStringLiteral("元に戻しています"));
+        dm_.backups.restore(newest, *progress);
+    }
+    showRestored();
+    window_.setHint(copyMade(newest) + QStringLiteral("に戻しました"));
+}
+
+// Every page shows the ledger as it now is, as at the first activation; the
+// summary grid, when it was open, shows the restored summary.
+void LedgerUndo::showRestored()
+{
+    window_.ts1->ud3();
+    window_.ts2->showAgain();
+    window_.ts5->ud5(CashBookPage::View::Reset);
+}

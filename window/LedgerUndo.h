@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class Dialogs;
+class Tdm;
+class TmavoF;
+
+// Ctrl+Z takes the ledger back to its newest copy, after asking, wherever the
+// focused control has no typing of its own to take back: a button, a grid, an
+// untouched field. A field with typing keeps Ctrl+Z for its own undo.
+//
+// It watches the whole application, not the window's shortcuts: an editable
+// line edit claims Ctrl+Z before any shortcut is looked at, even with nothing
+// to undo, so only a look at the key before the control gets it can tell the
+// two apart.
+class LedgerUndo : public QObject {
+public:
+    LedgerUndo(TmavoF& window, Tdm& dm, Dialogs& dialogs);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void takeBack();
+    void showRestored();
+
+    TmavoF& window_;
+    Tdm& dm_;
+    Dialogs& dialogs_;
+};
