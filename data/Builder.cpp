@@ -156,7 +156,7 @@ QString Builder::structure(const char* column) const
 void Builder::buildSelect()
 {
     sqw.clear();
-    if (!uqTst(1))
+    if (!uqTst(StructureLookup::Rows))
         return;
     QString columns;
     for (dm_.qst.first(); !dm_.qst.eof(); dm_.qst.next())
@@ -169,7 +169,7 @@ void Builder::buildSelect()
 void Builder::buildInsert()
 {
     sqw.clear();
-    if (!uqTst(1))
+    if (!uqTst(StructureLookup::Rows))
         return;
     QString text = QStringLiteral(" insert into ") + stnm + QStringLiteral(" ( ");
     sa[1].clear();
@@ -194,7 +194,7 @@ void Builder::buildInsert()
 void Builder::buildUpdate()
 {
     sqw.clear();
-    if (!uqTst(1))
+    if (!uqTst(StructureLookup::Rows))
         return;
     QString text = QStringLiteral(" update ") + stnm + QStringLiteral(" set ");
     bool accepted = true;
@@ -213,7 +213,7 @@ void Builder::buildUpdate()
 void Builder::buildCreate()
 {
     sqw.clear();
-    if (!uqTst(1))
+    if (!uqTst(StructureLookup::Rows))
         return;
     QString text = QStringLiteral(" create table if not exists ") + stnm + u'(';
     for (dm_.qst.first(); !dm_.qst.eof(); dm_.qst.next()) {

@@ -32,7 +32,7 @@ struct Pages {
         dm.csq.open(ledger.databasePath());
         b.stdb = QStringLiteral("csq");
         b.stnm = QStringLiteral("AKZGIO");
-        b.ucSql(6);
+        b.ucSql(SqlKind::CreateTable);
         b.uexSql();
         if (countIndex)
             createCountIndex(dm.csq, QStringLiteral("AKZGIO"));
@@ -43,7 +43,7 @@ struct Pages {
     {
         b.stnm = QStringLiteral("AKZGIO");
         b.swh = swh;
-        b.ucSql(1);
+        b.ucSql(SqlKind::Select);
         return b.sqw;
     }
 

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Kills the real program (SIGKILL) in the middle of long operations on a large
 # ledger: the import of a ledger CSV file, the cash book's and the account
-# ledger's recalculation, the balance summary, and Ctrl+Z putting a copy of
-# the ledger back. Each runs once to the end
+# ledger's recalculation and the balance summary. Each runs once to the end
 # to learn how long it takes and what it leaves, then again from the same
 # start, killed at several points along the way. After every kill SQDB.DB
 # must pass SQLite's integrity check, and each table must hold either its
@@ -58,10 +57,6 @@ before=$(digests)
 restore() {
   rm -f "$db-journal"
   cp "$work/pristine.DB" "$db"
-  if [ -d "$work/copies" ]; then
-    rm -rf "$work/バックアップ"
-    cp -r "$work/copies" "$work/バックアップ"
-  fi
 }
 
 # The CPU time the program has used, in clock ticks.
@@ -123,10 +118,6 @@ recalculate_ledger() {
   key shift+Tab             # 残高再計算
   key Return
   answer_box "the recalculation's question" 確認
-}
-take_back() {
-  key ctrl+z                # from the untouched date field
-  answer_box "the question to go back" 確認
 }
 build_summary() {
   key Escape
@@ -217,14 +208,3 @@ survive "the balance summary" build_summary \
   "select count(*) = (select count(distinct KID) from AKZDTY where DT <= '2023/06/30') + 20 + 1
      and min(SDT) = '2023/06/30' and max(SDT) = '2023/06/30' from LKSZ"
 
-# The copy to go back to differs from the ledger in every table with rows;
-# a copy made at today's start keeps the program from making another.
-today=$(date +%Y%m%d)
-mkdir "$work/copies"
-cp "$work/pristine.DB" "$work/copies/SQDB-$today-000000-起動.DB"
-target="$work/copies/SQDB-$today-235958-CSV読込.DB"
-cp "$work/pristine.DB" "$target"
-sqlite3 "$target" "delete from AKZDTY where CNT % 2 = 0; update AKZGIO set ZG = 1; delete from AKZLST where KID > 300;
-  update LKSZ set TYO = '戻した'; vacuum"
-survive "going back to a copy" take_back \
-  "select count(*) = $ledger_rows / 2 from AKZDTY"

@@ -76,7 +76,7 @@ void run(MainWindowFixture& f, Operation operation)
         }
         case Operation::Summary:
             w.ts2->b01dtE->setText(QStringLiteral("2023/12/31"));
-            w.ts2->uq2(1);
+            w.ts2->uq2(SummaryPage::Operation::Build);
             return;
         }
     });

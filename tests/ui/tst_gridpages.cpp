@@ -31,14 +31,14 @@ struct Fixture {
         dm.csq.open(ledger.databasePath());
         b.stdb = QStringLiteral("csq");
         b.stnm = QStringLiteral("AKZGIO");
-        b.ucSql(6);
+        b.ucSql(SqlKind::CreateTable);
         b.uexSql();
         createCountIndex(dm.csq, QStringLiteral("AKZGIO"));
         dm.csq.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
                                    "insert into AKZGIO (CNT, TYO) select i, 'r' || i from n")
                         .arg(rowCount));
         b.swh = QStringLiteral(" order by CNT ");
-        b.ucSql(1);
+        b.ucSql(SqlKind::Select);
         dm.qgg.setSql(b.sqw);
         dm.qgg.open();
         grid = new DataGrid(QStringLiteral("grid"), dialogs, dm.qgg,
