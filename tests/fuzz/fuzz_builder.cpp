@@ -270,7 +270,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Builder& b = ledger.b;
     b.stnm = ScratchLedger::table();
-    b.ucSql(SqlKind::CreateTable);
+    try {
+        b.ucSql(SqlKind::CreateTable);
+    } catch (const MavoError& e) {
+        // A damaged catalogue is named in one message and never built from.
+        require(e.message().startsWith(QStringLiteral("カタログ")), QStringLiteral("refused: ") + e.message());
+        return 0;
+    }
     if (sane)
         require(fuzzcheck::statementCount(ledger.db(), b.sqw) == 1,
                 QStringLiteral("create is not one statement: ") + b.sqw);

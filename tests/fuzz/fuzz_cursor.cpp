@@ -180,7 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ledger.setStructure(columns);
     Builder& b = ledger.b;
     b.stnm = ScratchLedger::table();
-    b.ucSql(SqlKind::CreateTable);
+    try {
+        b.ucSql(SqlKind::CreateTable);
+    } catch (const MavoError& e) {
+        // A damaged catalogue is named in one message and never built from.
+        require(e.message().startsWith(QStringLiteral("カタログ")), QStringLiteral("refused: ") + e.message());
+        return 0;
+    }
     require(b.uexSql(), QStringLiteral("the scratch table was not created: ") + b.lastError());
     fillTable(ledger, in, int(columns.size()));
 
