@@ -25,8 +25,4 @@ namespace LatestRows {
 // it, which on a million rows costs several times the pass.
 QHash<QString, LatestRow> read(Connection& db, const QString& asOf);
 
-// The engine's order of two values: NULL first, then numbers by value, then
-// texts by their UTF-8 bytes. Negative, zero or positive.
-int compare(const Value& a, const Value& b);
-
 }

@@ -17,39 +17,11 @@ const QRegularExpression& orderedByCount()
     return tail;
 }
 
-int rank(const Value& value)
-{
-    switch (value.kind) {
-    case Value::Kind::Null: return 0;
-    case Value::Kind::Integer:
-    case Value::Kind::Real: return 1;
-    case Value::Kind::Text: return 2;
-    }
-    return 0;
-}
-
-int compareValues(const Value& a, const Value& b)
-{
-    if (rank(a) != rank(b))
-        return rank(a) < rank(b) ? -1 : 1;
-    if (a.kind == Value::Kind::Text) {
-        const QByteArray x = a.text.toUtf8();
-        const QByteArray y = b.text.toUtf8();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    if (a.kind == Value::Kind::Integer && b.kind == Value::Kind::Integer)
-        return a.integer < b.integer ? -1 : (b.integer < a.integer ? 1 : 0);
-    if (a.isNull())
-        return 0;
-    const auto number = [](const Value& v) { return v.kind == Value::Kind::Integer ? double(v.integer) : v.real; };
-    return number(a) < number(b) ? -1 : (number(b) < number(a) ? 1 : 0);
-}
-
 }
 
 int compareKeys(const RowKey& a, const RowKey& b)
 {
-    if (const int byCount = compareValues(a.count, b.count))
+    if (const int byCount = Value::compare(a.count, b.count))
         return byCount;
     return a.rowid < b.rowid ? -1 : (b.rowid < a.rowid ? 1 : 0);
 }

@@ -27,6 +27,9 @@ struct Value {
     // A real number with no fraction that a 64-bit whole number stands for;
     // 2^63 and beyond have none.
     static bool isWhole(double real);
+    // The engine's order of two values: NULL first, then numbers by value,
+    // then texts by their UTF-8 bytes. Negative, zero or positive.
+    static int compare(const Value& a, const Value& b);
 };
 
 // An error the engine reported. rowRefused() tells a statement turned down
