@@ -104,6 +104,11 @@ QString consumeName(FuzzedDataProvider& in, int position, bool sane)
     return QStringLiteral("C%1_%2").arg(position).arg(suffix);
 }
 
+bool damagedCatalogue(const MavoError& e)
+{
+    return e.message().startsWith(QStringLiteral("カタログ"));
+}
+
 bool tableExists(sqlite3* db)
 {
     sqlite3_stmt* stmt = nullptr;
@@ -178,8 +183,11 @@ qint64 writeRow(ScratchLedger& ledger, FuzzedDataProvider& in, const std::vector
     b.swh = QStringLiteral(" where rowid = %1").arg(rowid);
     try {
         b.ucSql(kind);
-    } catch (const MavoError&) {
-        require(badLength, QStringLiteral("a build failed on good structure rows"));
+    } catch (const MavoError& e) {
+        // Names that are not plain identifiers may make a table whose columns
+        // are not the catalogue's; the builder names that as damage.
+        require(badLength || (!sane && damagedCatalogue(e)),
+                QStringLiteral("a build failed on good structure rows: ") + e.message());
         return 0;
     }
     require(!badLength, QStringLiteral("a build went on past a bad LN or a 51st column"));
@@ -274,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         b.ucSql(SqlKind::CreateTable);
     } catch (const MavoError& e) {
         // A damaged catalogue is named in one message and never built from.
-        require(e.message().startsWith(QStringLiteral("カタログ")), QStringLiteral("refused: ") + e.message());
+        require(damagedCatalogue(e), QStringLiteral("refused: ") + e.message());
         return 0;
     }
     if (sane)
