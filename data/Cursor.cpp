@@ -253,6 +253,12 @@ void Cursor::fetchBefore()
 
 // Everything still to read comes in one insertion at each end, read in long
 // pages: a view told of every page would lay itself out again each time.
+void Cursor::finishReading()
+{
+    if (canFetchMore() && !source_->byKey())
+        fetchAll();
+}
+
 void Cursor::fetchAll()
 {
     constexpr int longPage = 100'000;

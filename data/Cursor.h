@@ -95,6 +95,9 @@ public:
     void fetchMore();
     void fetchBefore();
     void fetchAll();
+    // A result read forward holds a statement open until its last row is
+    // read; this reads the rest, so the connection has no read under way.
+    void finishReading();
     // The current row, counted from 0; -1 when there is none.
     int recNo() const { return current_; }
     void moveTo(int row);

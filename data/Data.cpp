@@ -11,3 +11,9 @@ Tdm::Tdm()
       backups(csq)
 {
 }
+
+void Tdm::finishReads()
+{
+    for (Cursor* cursor : {&qkm, &qkl, &qkg, &qgg, &qzs, &qst, &qw})
+        cursor->finishReading();
+}

@@ -14,6 +14,10 @@ public:
     Tdm(const Tdm&) = delete;
     Tdm& operator=(const Tdm&) = delete;
 
+    // A copy can be put into the ledger only while no read is under way on
+    // its connection: every cursor reading forward reads to its end.
+    void finishReads();
+
     Connection csq;
     BuiltSelects selects;  // what the builder tells the cursors about their tables
     Cursor qkm;  // ledger rows of one account

@@ -75,6 +75,7 @@ void LedgerUndo::takeBack()
         return;
     {
         const auto progress = dialogs_.progress(QStringLiteral("元に戻しています"));
+        dm_.finishReads();
         dm_.backups.restore(newest, *progress);
     }
     showRestored();

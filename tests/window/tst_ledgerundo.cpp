@@ -95,10 +95,16 @@ void TestLedgerUndo::importTakenBack_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("letter");
     QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("moreAccounts");
     QTest::newRow("cash book") << QStringLiteral("現金.CSV") << QByteArray("5,2023/01/02,,300,300,abc\r\n")
-                               << int(Qt::Key_H) << QStringLiteral("AKZGIO");
+                               << int(Qt::Key_H) << QStringLiteral("AKZGIO") << 0;
     QTest::newRow("account list") << QStringLiteral("口座.CSV") << QByteArray("7,1,x,abc,001,123,\r\n")
-                                  << int(Qt::Key_D) << QStringLiteral("AKZLST");
+                                  << int(Qt::Key_D) << QStringLiteral("AKZLST") << 0;
+    // An account list longer than a page is still being read when the
+    // ledger is taken back.
+    QTest::newRow("cash book, account list read in pages")
+        << QStringLiteral("現金.CSV") << QByteArray("5,2023/01/02,,300,300,abc\r\n") << int(Qt::Key_H)
+        << QStringLiteral("AKZGIO") << 450;
 }
 
 void TestLedgerUndo::importTakenBack()
@@ -107,7 +113,15 @@ void TestLedgerUndo::importTakenBack()
     QFETCH(QByteArray, bytes);
     QFETCH(int, letter);
     QFETCH(QString, table);
+    QFETCH(int, moreAccounts);
     MainWindowFixture f;
+    if (moreAccounts > 0) {
+        f.exec(QStringLiteral("create table AKZLST ( KID Integer, SD Integer, SYU nchar(10), KNAM nchar(40),"
+                              " TNO nchar(10), KZNO nchar(20), BKO nchar(60))"));
+        f.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                              "insert into AKZLST (KID, SD, KNAM) select 100 + i, 1, '口座' || i from n")
+                   .arg(moreAccounts));
+    }
     QVERIFY(f.start());
     TmavoF& w = *f.window;
     const QStringList before = rows(f, table);
