@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills the real program (SIGKILL) in the middle of long operations on a large
 # ledger: the import of a ledger CSV file, the cash book's and the account
-# ledger's recalculation and the balance summary. Each runs once to the end
+# ledger's recalculation, the balance summary, and Ctrl+Z putting a copy of
+# the ledger back. Each runs once to the end
 # to learn how long it takes and what it leaves, then again from the same
 # start, killed at several points along the way. After every kill SQDB.DB
 # must pass SQLite's integrity check, and each table must hold either its
@@ -57,6 +58,10 @@ before=$(digests)
 restore() {
   rm -f "$db-journal"
   cp "$work/pristine.DB" "$db"
+  if [ -d "$work/copies" ]; then
+    rm -rf "$work/バックアップ"
+    cp -r "$work/copies" "$work/バックアップ"
+  fi
 }
 
 # The CPU time the program has used, in clock ticks.
@@ -118,6 +123,10 @@ recalculate_ledger() {
   key shift+Tab             # 残高再計算
   key Return
   answer_box "the recalculation's question" 確認
+}
+take_back() {
+  key ctrl+z                # from the untouched date field
+  answer_box "the question to go back" 確認
 }
 build_summary() {
   key Escape
@@ -208,3 +217,43 @@ survive "the balance summary" build_summary \
   "select count(*) = (select count(distinct KID) from AKZDTY where DT <= '2023/06/30') + 20 + 1
      and min(SDT) = '2023/06/30' and max(SDT) = '2023/06/30' from LKSZ"
 
+# The copy to go back to differs from the ledger in every table with rows;
+# a copy made at today's start keeps the program from making another.
+today=$(date +%Y%m%d)
+mkdir "$work/copies"
+cp "$work/pristine.DB" "$work/copies/SQDB-$today-000000-起動.DB"
+target="$work/copies/SQDB-$today-235958-CSV読込.DB"
+cp "$work/pristine.DB" "$target"
+sqlite3 "$target" "delete from AKZDTY where CNT % 2 = 0; update AKZGIO set ZG = 1; delete from AKZLST where KID > 300;
+  update LKSZ set TYO = '戻した'; vacuum"
+survive "going back to a copy" take_back \
+  "select count(*) = $ledger_rows / 2 from AKZDTY"
+
+# Putting the copy in is one short write at the end of the step back: the
+# program is killed as soon as that write's journal is hot, and a little
+# after. The journal file itself stays between writes (the ledger is locked
+# exclusively), its header zeroed; a write under way starts it with the
+# journal's magic number. Read without starting a process, so that the kill
+# follows within a fraction of a millisecond.
+journal_is_hot() {
+  local magic=""
+  LC_ALL=C IFS= read -r -d '' -N 8 magic <"$db-journal" 2>/dev/null || true
+  [ "$magic" = $'\xd9\xd5\x05\xf9\x20\xa1\x63\xd7' ]
+}
+# The watch starts before the question is answered, so that no write
+# goes by unseen.
+for delay in 0 0.002 0.01; do
+  start_ledger
+  (
+    until journal_is_hot; do kill -0 "$mavo_pid" 2>/dev/null || exit 1; done
+    [ "$delay" = 0 ] || sleep "$delay"
+    kill -KILL "$mavo_pid"
+  ) &
+  watcher=$!
+  take_back
+  wait "$watcher" || fail "going back ended without a write"
+  kill_mavo
+  check_database "going back, killed ${delay}s into its write"
+  compare_rows "going back, killed ${delay}s into its write"
+  echo "  killed ${delay}s into putting the copy in$killed: $outcome"
+done
