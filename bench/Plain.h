@@ -13,7 +13,7 @@ inline const QString cashBookColumns = QStringLiteral("CNT, DT, SG, NG, ZG, TYO"
 inline const QString ledgerColumns = QStringLiteral("CNT, KID, DT, KB, HG, UG, ZG, TYO");
 
 // The baselines' connection: plain SQLite with the settings the program's own
-// connection has (page cache, exclusive lock, no sync), so that both sides
+// connection has (page cache, exclusive lock, full sync), so that both sides
 // cache as much and write as durably. A failure stops the run.
 class PlainDb {
 public:
