@@ -18,7 +18,8 @@ DataGrid& focusedGrid(const Case& c)
     if (!w.isVisible()) {
         w.show();
         w.activateWindow();
-        QTest::qWaitForWindowExposed(&w);
+        if (!QTest::qWaitForWindowExposed(&w))
+            qFatal("the window was never shown");
     }
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);

@@ -94,7 +94,10 @@ bool Builder::uqTst(int kind)
         qst.fetchAll();
         table->structureRows = qst.keep();
     }
-    readStructure();
+    if (table->checked)
+        structure_ = *table->checked;
+    else if (readStructure())
+        table->checked = structure_;
     return true;
 }
 
@@ -122,7 +125,7 @@ Builder::KeptTable* Builder::keptTable()
 
 // A damaged catalogue is named here, before any statement is built from it,
 // rather than echoed later as the engine's complaint about that statement.
-void Builder::readStructure()
+bool Builder::readStructure()
 {
     Cursor& qst = dm_.qst;
     structure_ = {stnm, {}};
@@ -146,6 +149,7 @@ void Builder::readStructure()
         column.displayWidth = wholeOr(width, defaultDisplayWidth);
         structure_.columns.push_back(column);
     }
+    return !existing.isEmpty();
 }
 
 QString Builder::structure(const char* column) const

@@ -73,12 +73,17 @@ private:
     void buildCreate();
     bool formatSlot9();
     QString structure(const char* column) const;
-    void readStructure();
+    // True when the rows were checked against the table they describe,
+    // which exists.
+    bool readStructure();
     // The kept lookup of stnm, read from AAATBN the first time; none when
     // the catalogue has no such table.
     struct KeptTable {
         QString id;
         std::optional<Cursor::Kept> structureRows;
+        // The structure read from those rows, once checked against the
+        // table; the program never changes a table's columns.
+        std::optional<TableStructure> checked;
     };
     KeptTable* keptTable();
 

@@ -437,7 +437,7 @@ int Cursor::fieldLength(int index) const
 void Cursor::setDisplayWidth(int index, int width)
 {
     requireOpen();
-    if (index < 0 || index >= fieldCount())
+    if (index < 0 || index >= fieldCount() || widths_[index] == width)
         return;
     widths_[index] = width;
     emit widthsChanged();

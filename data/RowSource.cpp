@@ -1,5 +1,7 @@
 #include "RowSource.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 #include "BuiltSelects.h"
@@ -32,9 +34,9 @@ RowSource::RowSource(Connection& db, const BuiltSelect* built, const QString& sq
     auto statement = std::make_unique<Statement>(db_.handle(), sql_);
     for (int c = withRowid_ ? 1 : 0; c < statement->columnCount(); ++c)
         names_ << statement->columnName(c);
-    const int count = int(names_.indexOf(QRegularExpression(QStringLiteral("^CNT$"),
-                                                             QRegularExpression::CaseInsensitiveOption)));
-    if (built && count >= 0 && orderedByCount().match(built->sql).hasMatch()) {
+    const auto isCount = [](const QString& name) { return name.compare(u"CNT", Qt::CaseInsensitive) == 0; };
+    const int count = int(std::find_if(names_.cbegin(), names_.cend(), isCount) - names_.cbegin());
+    if (built && count < names_.size() && orderedByCount().match(built->sql).hasMatch()) {
         keyColumn_ = count;
         base_ = QString(sql_).remove(orderedByCount());
     } else {

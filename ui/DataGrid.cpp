@@ -16,6 +16,7 @@
 #include "Error.h"
 #include "Errors.h"
 #include "Fields.h"
+#include "GridHeader.h"
 
 namespace {
 
@@ -138,6 +139,8 @@ DataGrid::DataGrid(const QString& name, Dialogs& dialogs, Cursor& cursor, QList<
     : QTableView(parent), dialogs_(dialogs), model_(new CursorModel(cursor, std::move(columns), this))
 {
     setObjectName(name);
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
     // The view submits its model whenever its current row changes. Here the
     // cursor posts before it moves and the view follows it, so that submit
@@ -159,6 +162,7 @@ DataGrid::DataGrid(const QString& name, Dialogs& dialogs, Cursor& cursor, QList<
     verticalHeader()->setHighlightSections(false);
 
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        measured_.clear();
         applyWidths();
         followCursor();
     });
@@ -184,6 +188,8 @@ void DataGrid::changeEvent(QEvent* event)
     horizontalHeader()->setFont(font());
     verticalHeader()->setFont(font());
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    measured_.clear();
+    textWidths_.clear();
     applyWidths();
 }
 
@@ -216,18 +222,34 @@ void DataGrid::applyWidths()
 // A field by its widest value; a text field never wider than the characters
 // its column holds. As in Qt's own sizing to contents, only the first rows
 // are measured: a long ledger would cost a moment at every reload.
-int DataGrid::fieldWidth(int column, int field) const
+int DataGrid::fieldWidth(int column, int field)
 {
-    int widest = 0;
+    measured_.resize(size_t(model_->columnCount()), -1);
+    int& widest = measured_[size_t(column)];
+    if (widest >= 0)
+        return widest;
+    widest = 0;
     const int rows = std::min(model_->rowCount(), horizontalHeader()->resizeContentsPrecision());
-    for (int row = 0; row < rows; ++row) {
-        const QString text = model_->data(model_->index(row, column), Qt::DisplayRole).toString();
-        widest = std::max(widest, fontMetrics().horizontalAdvance(text));
-    }
+    for (int row = 0; row < rows; ++row)
+        widest = std::max(widest, textWidth(model_->data(model_->index(row, column), Qt::DisplayRole).toString()));
     const int length = field >= 0 ? cursor().fieldLength(field) : 0;
     if (length > 0)
         widest = std::min(widest, length * fontMetrics().horizontalAdvance(u'0'));
-    return widest + cellPadding;
+    widest += cellPadding;
+    return widest;
+}
+
+int DataGrid::textWidth(const QString& text)
+{
+    constexpr qsizetype kept = 20'000;
+    const auto found = textWidths_.constFind(text);
+    if (found != textWidths_.cend())
+        return found.value();
+    if (textWidths_.size() >= kept)
+        textWidths_.clear();
+    const int width = fontMetrics().horizontalAdvance(text);
+    textWidths_.insert(text, width);
+    return width;
 }
 
 // Columns sized by their fields give way, the widest first, until every

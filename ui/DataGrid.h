@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -58,7 +59,8 @@ private:
     };
 
     void applyWidths();
-    int fieldWidth(int column, int field) const;
+    int fieldWidth(int column, int field);
+    int textWidth(const QString& text);
     void fitColumns();
     void followCursor();
     // Rows read in above the first one shown push it down; the view moves
@@ -86,6 +88,12 @@ private:
     std::vector<ColumnWidth> widths_;
     // Some column is sized by its field, and refitted as the grid resizes.
     bool byFields_ = false;
+    // What each column measured since the rows were last replaced (-1 not
+    // yet), and the width of each text measured in the grid's font: a page
+    // sets its columns' widths one by one right after a reload, and a reload
+    // mostly shows the texts shown before.
+    std::vector<int> measured_;
+    QHash<QString, int> textWidths_;
     // The column of the current cell while the cursor moves its stretch.
     int movingColumn_ = -1;
 };
