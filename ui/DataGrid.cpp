@@ -169,7 +169,9 @@ DataGrid::DataGrid(const QString& name, Dialogs& dialogs, Cursor& cursor, QList<
     connect(&cursor, &Cursor::widthsChanged, this, &DataGrid::applyWidths);
     connect(&cursor, &Cursor::currentChanged, this, &DataGrid::followCursor);
     connect(&cursor, &Cursor::rowsFetched, this, &DataGrid::keepRowsInSight);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::readRowsAbove);
+    // Looked at once the user's action has moved the bar.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &DataGrid::readRowsAbove,
+            Qt::QueuedConnection);
     connect(&cursor, &Cursor::windowAboutToMove, this, [this] { movingColumn_ = currentIndex().column(); });
     connect(&cursor, &Cursor::windowMoved, this, [this] {
         const int row = this->cursor().recNo();
@@ -309,9 +311,12 @@ void DataGrid::keepRowsInSight(int first, int last)
     verticalScrollBar()->setValue(verticalScrollBar()->value() + last - first + 1);
 }
 
-void DataGrid::readRowsAbove(int value)
+// Only the user's own scrolling reads rows: the view scrolls by itself to
+// the first row while a reload passes over it, which must read nothing.
+void DataGrid::readRowsAbove()
 {
-    if (value == verticalScrollBar()->minimum() && cursor().canFetchBefore())
+    const QScrollBar* bar = verticalScrollBar();
+    if (bar->value() == bar->minimum() && cursor().canFetchBefore())
         guarded(dialogs_, [this] { cursor().fetchBefore(); });
 }
 

@@ -66,7 +66,8 @@ private:
     // Rows read in above the first one shown push it down; the view moves
     // with them, so that the same rows stay in sight.
     void keepRowsInSight(int first, int last);
-    void readRowsAbove(int value);
+    // Scrolled to the top, the grid reads the rows above it.
+    void readRowsAbove();
     bool ownsKey(const QKeyEvent* event) const;
     void actOnKey(const QKeyEvent* event);
     // A key pressed in the open cell editor; true when it was used here.

@@ -85,6 +85,8 @@ private slots:
     void upFromTheEndKeepsTheRowsInSight();
     void downAndPageDownReadOn();
     void scrollingReadsTheRows();
+    void scrollingUpReadsTheRowsAbove();
+    void rowReadBackReadsNothingElse();
 };
 
 // Rows read in above the first row in sight do not move what is shown: each
@@ -131,6 +133,41 @@ void TestGridPages::scrollingReadsTheRows()
     }
     QCOMPARE(f.grid->model()->rowCount(), rowCount);
     QCOMPARE(f.grid->model()->index(rowCount - 1, 1).data().toString(), QStringLiteral("r1000"));
+}
+
+// The scroll bar taken to its top reads the rows above, and the rows in
+// sight stay where they were.
+void TestGridPages::scrollingUpReadsTheRowsAbove()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    press(Qt::Key_End, 1, Qt::ControlModifier);
+    const int held = f.grid->model()->rowCount();
+    const int firstHeld = rowCount - held + 1;
+    QScrollBar* bar = f.grid->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    QCoreApplication::processEvents();
+    QVERIFY(f.grid->model()->rowCount() > held);
+    QCOMPARE(f.top(), firstHeld);
+}
+
+// A stored row read back in its place, as after a registration, leaves the
+// rows held as they were: the view passing over the first row while the
+// cursor reloads reads no page above it.
+void TestGridPages::rowReadBackReadsNothingElse()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    press(Qt::Key_End, 1, Qt::ControlModifier);
+    const int held = f.grid->model()->rowCount();
+    for (int added = 1; added <= 3; ++added) {
+        const int count = rowCount + added;
+        f.dm.csq.exec(QStringLiteral("insert into AKZGIO (CNT, TYO) values (%1, 'r%1')").arg(count));
+        f.dm.qgg.reopenLast(f.dm.qgg.sql(), QString::number(count));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.current(), count);
+        QCOMPARE(f.grid->model()->rowCount(), held + added);
+    }
 }
 
 QTEST_MAIN(TestGridPages)
