@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 [[noreturn]] void stop(sqlite3* db, const QString& sql)
@@ -27,6 +30,21 @@ PlainDb::~PlainDb()
 PlainLedger& keptPlain(const Case& c, Use use)
 {
     return kept<PlainLedger>(c, c.rows, use);
+}
+
+void plainCopy(PlainLedger& plain)
+{
+    const QString folder = plain.ledger.folder() + QStringLiteral("/plain-copies");
+    const QString path = folder + QStringLiteral("/copy.DB");
+    QDir().mkpath(folder);
+    QFile::remove(path);
+    sqlite3* copy = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &copy);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", plain.db.handle(), "main");
+    if (!backup || sqlite3_backup_step(backup, -1) != SQLITE_DONE)
+        stop(copy, path);
+    sqlite3_backup_finish(backup);
+    sqlite3_close(copy);
 }
 
 void execPlain(sqlite3* db, const char* sql)

@@ -38,6 +38,11 @@ struct PlainLedger {
 
 PlainLedger& keptPlain(const Case& c, Use use);
 
+// The copy the program makes before an import, a recalculation or a summary
+// build, done plainly: the whole file in one backup step into a new file of
+// default settings beside the ledger (the copy before it removed first).
+void plainCopy(PlainLedger& plain);
+
 void execPlain(sqlite3* db, const char* sql);
 // The caller finalises the statement.
 sqlite3_stmt* preparePlain(sqlite3* db, const QString& sql);

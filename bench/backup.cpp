@@ -44,22 +44,12 @@ void ledgerCopy(benchmark::State& state, const Case& c)
     }
 }
 
-// The whole file in one backup step into a new file of default settings.
 void plainBackup(benchmark::State& state, const Case& c)
 {
     PlainLedger& plain = keptPlain(c, Use::Change);
-    const QString folder = plain.ledger.folder() + QStringLiteral("/plain-copies");
-    const QByteArray path = (folder + QStringLiteral("/copy.DB")).toUtf8();
     for (auto _ : state) {
-        QDir().mkpath(folder);
-        sqlite3* copy = nullptr;
-        sqlite3_open(path.constData(), &copy);
-        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", plain.db.handle(), "main");
-        if (!backup || sqlite3_backup_step(backup, -1) != SQLITE_DONE)
-            qFatal("%s", sqlite3_errmsg(copy));
-        sqlite3_backup_finish(backup);
-        sqlite3_close(copy);
-        removeCopies(state, folder);
+        plainCopy(plain);
+        removeCopies(state, plain.ledger.folder() + QStringLiteral("/plain-copies"));
     }
 }
 

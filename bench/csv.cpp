@@ -2,6 +2,7 @@
 #include <string>
 
 #include <iconv.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 #include <QFile>
@@ -48,10 +49,16 @@ void csvPage(benchmark::State& state, const Case& c, int kind)
         page.uq5CSV(kind);
 }
 
+// Replaces the file as any careful program does: a temporary file beside
+// it, synced, renamed over it.
 void writeFile(const QString& path, const std::string& bytes)
 {
-    std::FILE* file = std::fopen(path.toUtf8().constData(), "wb");
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
+    const QByteArray target = path.toUtf8();
+    const QByteArray temporary = target + ".tmp";
+    std::FILE* file = std::fopen(temporary.constData(), "wb");
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0
+        || ::fsync(::fileno(file)) != 0 || std::fclose(file) != 0
+        || std::rename(temporary.constData(), target.constData()) != 0)
         qFatal("%s に書き込めません", qPrintable(path));
 }
 
@@ -146,7 +153,8 @@ void registerCsv()
     for (const CsvTable& table : csvTables()) {
         const std::string file = table.file.toStdString();
         registerPair({"csvExport" + table.name, "書出 on the CSV page for " + file,
-                      "the rows read as text, joined into lines and converted to CP932 by iconv, the file written",
+                      "the rows read as text, joined into lines and converted to CP932 by iconv, written to a "
+                      "temporary file, synced and renamed over the file",
                       1.5},
                      [&table](benchmark::State& state, const Case& c) { csvPage(state, c, table.exportKind); },
                      [&table](benchmark::State& state, const Case& c) {
@@ -155,12 +163,16 @@ void registerCsv()
                              exportPlain(plain.db.handle(), table.select, plain.ledger.csvPath(table.file));
                      });
         registerPair({"csvImport" + table.name, "読込 on the CSV page for " + file + ", answered はい",
-                      "the file decoded from CP932, then a prepared INSERT per line in one transaction", 2},
+                      "the ledger copied in one backup step, the file decoded from CP932, then a prepared INSERT "
+                      "per line in one transaction",
+                      2},
                      [&table](benchmark::State& state, const Case& c) { csvPage(state, c, table.exportKind + 1); },
                      [&table](benchmark::State& state, const Case& c) {
                          PlainLedger& plain = keptPlain(c, Use::Change);
-                         for (auto _ : state)
+                         for (auto _ : state) {
+                             plainCopy(plain);
                              importPlain(plain.db.handle(), table, plain.ledger.csvPath(table.file));
+                         }
                      });
     }
 }

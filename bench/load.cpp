@@ -5,7 +5,6 @@
 #include "Builder.h"
 #include "CashBookPage.h"
 #include "LedgerPage.h"
-#include "PageLoads.h"
 #include "Plain.h"
 
 namespace {
@@ -65,8 +64,6 @@ void plainSummaryGrid(benchmark::State& state, const Case& c)
     readRows(state, c, QStringLiteral("select SD, KID, KNAM, TDT, ZG, TYO, SDT from LKSZ"));
 }
 
-}
-
 void cashBookReset(benchmark::State& state, const Case& c)
 {
     TmavoF& w = keptWindow(c, Use::Read).w();
@@ -79,6 +76,8 @@ void ledgerAccountLoad(benchmark::State& state, const Case& c)
     TmavoF& w = keptWindow(c, Use::Read).w();
     for (auto _ : state)
         w.ts1->ud1(LedgerPage::View::TakeAccount);
+}
+
 }
 
 void registerLoads()

@@ -63,12 +63,14 @@ void cashBookModifyFirst(benchmark::State& state, const Case& c)
     }
 }
 
-// The rows read in CNT order and the running balance written back by rowid,
-// in one transaction.
+// The copy before the recalculation, then the rows read in CNT order and the
+// running balance written back by rowid, in one transaction.
 void runningBalance(benchmark::State& state, const Case& c, const QString& select, const char* update)
 {
-    sqlite3* db = keptPlain(c, Use::Change).db.handle();
+    PlainLedger& plain = keptPlain(c, Use::Change);
+    sqlite3* db = plain.db.handle();
     for (auto _ : state) {
+        plainCopy(plain);
         execPlain(db, "begin");
         sqlite3_stmt* read = preparePlain(db, select);
         sqlite3_stmt* write = preparePlain(db, QString::fromLatin1(update));
@@ -103,7 +105,8 @@ void plainLedgerBalances(benchmark::State& state, const Case& c)
 
 void registerRecalculations()
 {
-    const std::string update = "the running balance UPDATEd by rowid in one transaction";
+    const std::string update =
+        "the ledger copied in one backup step, then the running balance UPDATEd by rowid in one transaction";
     registerPair({"cashBookRecalculation", "残高再計算 on the cash book (uq4 7), answered はい, then the page reset",
                   update, 3},
                  cashBookRecalculation, plainCashBookBalances);

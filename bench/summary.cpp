@@ -17,12 +17,16 @@ void summaryBuild(benchmark::State& state, const Case& c)
         page.uq2(SummaryPage::Operation::Build);
 }
 
-// What the build reads of the ledger, read once.
+// The copy before the build, then what the build reads of the ledger, read
+// once.
 void plainLedgerPass(benchmark::State& state, const Case& c)
 {
-    sqlite3* db = keptPlain(c, Use::Read).db.handle();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readAsText(db, QStringLiteral("select KID, DT, ZG, TYO, CNT from AKZDTY")));
+    PlainLedger& plain = keptPlain(c, Use::Read);
+    for (auto _ : state) {
+        plainCopy(plain);
+        benchmark::DoNotOptimize(
+            readAsText(plain.db.handle(), QStringLiteral("select KID, DT, ZG, TYO, CNT from AKZDTY")));
+    }
 }
 
 }
@@ -30,6 +34,8 @@ void plainLedgerPass(benchmark::State& state, const Case& c)
 void registerSummary()
 {
     registerPair({"summaryBuild", "集計 on the summary page (uq2 1): LKSZ rewritten for 50 accounts, qkl and qzs reopened",
-                  "one pass over the ledger table reading KID, DT, ZG, TYO, CNT as text", 3},
+                  "the ledger copied in one backup step, then one pass over the ledger table reading KID, DT, ZG, TYO, CNT "
+                  "as text",
+                  3},
                  summaryBuild, plainLedgerPass);
 }
