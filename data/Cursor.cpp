@@ -251,14 +251,14 @@ void Cursor::fetchBefore()
     place(page, 0, true);
 }
 
-// Everything still to read comes in one insertion at each end, read in long
-// pages: a view told of every page would lay itself out again each time.
 void Cursor::finishReading()
 {
     if (canFetchMore() && !source_->byKey())
         fetchAll();
 }
 
+// Everything still to read comes in one insertion at each end, read in long
+// pages: a view told of every page would lay itself out again each time.
 void Cursor::fetchAll()
 {
     constexpr int longPage = 100'000;
