@@ -58,6 +58,10 @@ public:
         dialog_.setAutoClose(false);
         dialog_.setMinimumDuration(500);
         dialog_.setCancelButtonText(QStringLiteral("キャンセル"));
+        // The dialog times the work from its construction, and judges it slow
+        // when the first count comes late; the window's font can take that
+        // long to load the first time. Its clock starts again here.
+        dialog_.setValue(dialog_.minimum());
         clock_.start();
     }
 
