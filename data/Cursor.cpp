@@ -63,8 +63,7 @@ void Cursor::open()
     source_ = std::move(source);
     atStart_ = true;
     atEnd_ = end;
-    if (source_->byKey() && !rows_.empty())
-        lastKey_ = source_->keyOf(rows_, recordCount() - 1);
+    noteEnds();
     written_.clear();
     seenChanges_ = db_.totalChanges();
     table_ = built && built->structure.columnCount() == names_.size() ? built->structure : TableStructure{};
@@ -139,12 +138,8 @@ void Cursor::rereadCount(const QString& count)
         if ((at > 0 || atStart_) && (at < recordCount() || atEnd_))
             rows_.insertRows(at, page, {read});
     }
-    if (!rows_.empty()) {
-        firstKey_ = source_->keyOf(rows_, 0);
-        lastKey_ = source_->keyOf(rows_, recordCount() - 1);
-    }
+    noteEnds();
     seenChanges_ = db_.totalChanges();
-    widths_.assign(names_.size(), 0);
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -233,9 +228,7 @@ void Cursor::fetchMore()
         return;
     RowStore page;
     page.reset(fieldCount());
-    atEnd_ = source_->next(page, pageRows, lastKey_);
-    if (source_->byKey() && !page.empty())
-        lastKey_ = source_->keyOf(page, page.size() - 1);
+    readAfter(page, pageRows);
     place(page, recordCount(), false);
 }
 
@@ -245,9 +238,7 @@ void Cursor::fetchBefore()
         return;
     RowStore page;
     page.reset(fieldCount());
-    atStart_ = source_->before(page, pageRows, firstKey_);
-    if (!page.empty())
-        firstKey_ = source_->keyOf(page, page.size() - 1);
+    readBefore(page, pageRows);
     place(page, 0, true);
 }
 
@@ -264,20 +255,36 @@ void Cursor::fetchAll()
     constexpr int longPage = 100'000;
     RowStore earlier;
     earlier.reset(fieldCount());
-    while (canFetchBefore()) {
-        atStart_ = source_->before(earlier, longPage, firstKey_);
-        if (!earlier.empty())
-            firstKey_ = source_->keyOf(earlier, earlier.size() - 1);
-    }
+    while (canFetchBefore())
+        readBefore(earlier, longPage);
     place(earlier, 0, true);
     RowStore later;
     later.reset(fieldCount());
-    while (canFetchMore()) {
-        atEnd_ = source_->next(later, longPage, lastKey_);
-        if (source_->byKey() && !later.empty())
-            lastKey_ = source_->keyOf(later, later.size() - 1);
-    }
+    while (canFetchMore())
+        readAfter(later, longPage);
     place(later, recordCount(), false);
+}
+
+void Cursor::readAfter(RowStore& page, int count)
+{
+    atEnd_ = source_->next(page, count, lastKey_);
+    if (source_->byKey() && !page.empty())
+        lastKey_ = source_->keyOf(page, page.size() - 1);
+}
+
+void Cursor::readBefore(RowStore& page, int count)
+{
+    atStart_ = source_->before(page, count, firstKey_);
+    if (!page.empty())
+        firstKey_ = source_->keyOf(page, page.size() - 1);
+}
+
+void Cursor::noteEnds()
+{
+    if (source_->byKey() && !rows_.empty()) {
+        firstKey_ = source_->keyOf(rows_, 0);
+        lastKey_ = source_->keyOf(rows_, recordCount() - 1);
+    }
 }
 
 int Cursor::place(const RowStore& page, int at, bool reversed)
@@ -312,10 +319,7 @@ void Cursor::showEnd(bool last)
     rows_.insertRows(0, page, rows);
     atStart_ = !last || whole;
     atEnd_ = last || whole;
-    if (!rows_.empty()) {
-        firstKey_ = source_->keyOf(rows_, 0);
-        lastKey_ = source_->keyOf(rows_, recordCount() - 1);
-    }
+    noteEnds();
     written_.clear();
     current_ = rows_.empty() ? -1 : (last ? recordCount() - 1 : 0);
     emit windowMoved();

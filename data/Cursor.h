@@ -175,11 +175,18 @@ private:
     // reversed, leaving out the rows this cursor wrote since it read its
     // stretch; the number put in.
     int place(const RowStore& page, int at, bool reversed);
+    // Read up to count rows next to the stretch held into page, which may
+    // hold rows read before, and move that end's key to the last row read.
+    void readAfter(RowStore& page, int count);
+    void readBefore(RowStore& page, int count);
+    // The keys of the first and the last row held, on a result read by key.
+    void noteEnds();
     // Replaces the rows held by the first or the last page of the result.
     void showEnd(bool last);
     bool locateFrom(int row, int column, const QString& value);
     bool locateByCount(int column, const QString& value);
-    // Reads the stored rows of a CNT again in place of those held.
+    // Reads the stored rows of a CNT again in place of those held; the
+    // fields are the same, and keep their display widths.
     void rereadCount(const QString& count);
     bool mayReread(const QString& sql) const;
     void noteWrite(qint64 rowid);
