@@ -72,9 +72,12 @@ QString csvFolder()
     return folder;
 }
 
-QString exportSummary(const ExportResult& result)
+// The file is named by its whole path: the page's label speaks of a folder
+// below the program, while the file goes below the ledger's folder.
+QString exportSummary(const QString& path, const ExportResult& result)
 {
     QString text = QStringLiteral(" CSV ﾌｧｲﾙに書出を終了しました ");
+    text += QStringLiteral("\n%1 に %2 行を書き出しました").arg(path, grouped(result.rows));
     if (result.unsafeValues > 0)
         text += QStringLiteral("\n「,」や改行などを含むため読み込むと元に戻らない値が %1 個あります")
                     .arg(result.unsafeValues);
@@ -225,7 +228,7 @@ void CsvPage::exportCsv(const QString& path)
                                              [&](Progress& progress) {
                                                  return exportTable(ctx.dm.csq, ctx.b.sqw, path, progress);
                                              });
-    ctx.dialogs.information(exportSummary(result));
+    ctx.dialogs.information(exportSummary(path, result));
 }
 
 // The file is read and the table's structure looked up before the question,

@@ -20,7 +20,6 @@ Q_DECLARE_METATYPE(Dialogs::Answer)
 namespace {
 
 const QString exporting = QStringLiteral(" CSVﾌｧｲﾙに書出します ");
-const QString exported = QStringLiteral(" CSV ﾌｧｲﾙに書出を終了しました ");
 const QString question = QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか ");
 const QString notFound = QStringLiteral("読込ﾌｧｲﾙが見つかりません:");
 
@@ -28,6 +27,22 @@ const QString notFound = QStringLiteral("読込ﾌｧｲﾙが見つかりませ
 QString asked(const QString& outlook)
 {
     return question + u'\n' + outlook;
+}
+
+QString csvPath(const QString& file)
+{
+    return QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/口座/CSV/") + file);
+}
+
+// The export's closing box: the file it wrote and how many rows.
+QString exported(const QString& path, const QString& rows)
+{
+    return QStringLiteral(" CSV ﾌｧｲﾙに書出を終了しました \n%1 に %2 行を書き出しました").arg(path, rows);
+}
+
+QString exported(const QString& path, qsizetype rows)
+{
+    return exported(path, QString::number(rows));
 }
 
 QString imported(int stored)
@@ -65,11 +80,6 @@ void pressButton(MainWindowFixture& f, Qt::Key letter)
     }
     press(letter, Qt::AltModifier);
     QTest::qWait(200);
-}
-
-QString csvPath(const QString& file)
-{
-    return QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/口座/CSV/") + file);
 }
 
 QByteArray readFile(const QString& path)
@@ -139,6 +149,7 @@ private slots:
     void leftOutLinesListedUpToFive_data();
     void leftOutLinesListedUpToFive();
     void questionCountsInThousands();
+    void exportCountsInThousands();
     void onlyYesReplacesRows_data();
     void onlyYesReplacesRows();
     void unreadableFileKeepsRows();
@@ -153,6 +164,7 @@ private slots:
 void TestCsvPage::roundTripsEachTable_data()
 {
     QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<int>("exportKey");
     QTest::addColumn<int>("importKey");
     QTest::addColumn<QString>("values");
@@ -160,20 +172,20 @@ void TestCsvPage::roundTripsEachTable_data()
     QTest::addColumn<QString>("outlook");
 
     // Rows go in out of the export's order; an empty text comes back NULL.
-    QTest::newRow("AKZDTY") << "AKZDTY" << int(Qt::Key_A) << int(Qt::Key_B)
+    QTest::newRow("AKZDTY") << "AKZDTY" << "明細.CSV" << int(Qt::Key_A) << int(Qt::Key_B)
                             << "(3, 1, '2023/01/03', 12, 500, NULL, -490, 'ﾀｸｼｰ ''A'' 代'),"
                                "(1, 2, '2023/01/01', 3, NULL, 10, 10, ''),"
                                "(2, 1, '2023/01/02', 3, NULL, 0, 10, 'a,b')"
                             << QStringList{"1,2,'2023/01/01',3,NULL,10,10,NULL", "2,1,'2023/01/02',3,NULL,0,10,'a,b'",
                                            "3,1,'2023/01/03',12,500,NULL,-490,'ﾀｸｼｰ 'A' 代'"}
                             << "明細.CSV 3 行 で 口座明細の 4 行を置き換えます";
-    QTest::newRow("AKZLST") << "AKZLST" << int(Qt::Key_C) << int(Qt::Key_D)
+    QTest::newRow("AKZLST") << "AKZLST" << "口座.CSV" << int(Qt::Key_C) << int(Qt::Key_D)
                             << "(2, 1, '普通', 'ﾐｽﾞﾎ O''Brien', '058', '', 'a,b'),"
                                "(1, 2, '定期', 'ゆうちょ①', '001', '1234567', NULL)"
                             << QStringList{"1,2,'定期','ゆうちょ①','001','1234567',NULL",
                                            "2,1,'普通','ﾐｽﾞﾎ O'Brien','058',NULL,'a,b'"}
                             << "口座.CSV 2 行 で 口座編集の 3 行を置き換えます";
-    QTest::newRow("LKSZ") << "LKSZ" << int(Qt::Key_E) << int(Qt::Key_F)
+    QTest::newRow("LKSZ") << "LKSZ" << "残高.CSV" << int(Qt::Key_E) << int(Qt::Key_F)
                           << "(2, 99, 'SD計', NULL, 300, NULL, '2023/03/31'),"
                              "(1, 3, '髙島屋', '2023/03/01', -5, '～', '2023/03/31'),"
                              "(2, 2, '三井', '2023/03/03', 7, NULL, '2023/03/31'),"
@@ -183,7 +195,7 @@ void TestCsvPage::roundTripsEachTable_data()
                                          "2,2,'三井','2023/03/03',7,NULL,'2023/03/31'",
                                          "2,99,'SD計',NULL,300,NULL,'2023/03/31'"}
                           << "残高.CSV 4 行 で 残高集計の 5 行を置き換えます";
-    QTest::newRow("AKZGIO") << "AKZGIO" << int(Qt::Key_G) << int(Qt::Key_H)
+    QTest::newRow("AKZGIO") << "AKZGIO" << "現金.CSV" << int(Qt::Key_G) << int(Qt::Key_H)
                             << "(20, '2023/02/05', 100, 20, 2920, '∑'), (10, '2023/02/01', NULL, 3000, 3000, '繰越')"
                             << QStringList{"10,'2023/02/01',NULL,3000,3000,'繰越'",
                                            "20,'2023/02/05',100,20,2920,'∑'"}
@@ -193,6 +205,7 @@ void TestCsvPage::roundTripsEachTable_data()
 void TestCsvPage::roundTripsEachTable()
 {
     QFETCH(QString, table);
+    QFETCH(QString, file);
     QFETCH(int, exportKey);
     QFETCH(int, importKey);
     QFETCH(QString, values);
@@ -208,7 +221,8 @@ void TestCsvPage::roundTripsEachTable()
     pressButton(f, Qt::Key(importKey));
 
     QCOMPARE(rows(f, table), expected);
-    QCOMPARE(f.dialogs.texts(), QStringList({exporting, exported, asked(outlook), imported(int(expected.size()))}));
+    QCOMPARE(f.dialogs.texts(), QStringList({exporting, exported(csvPath(file), expected.size()), asked(outlook),
+                                             imported(int(expected.size()))}));
     // Both counted every row.
     QCOMPARE(f.dialogs.watched.size(), 2);
     for (const ScriptedDialogs::Watched& progress : f.dialogs.watched) {
@@ -263,7 +277,7 @@ void TestCsvPage::exportsBytesAsWindowsWrites()
                         "2,2023/01/06,-300,,2300,\xc0\xb8\xbc\xb0 O'Neil \x87\x40\x81\x60\xfb\xfc\x87\x94\r\n"
                         "3,2023,01,,,0,a,b ?\r\n"));
     QCOMPARE(f.dialogs.texts(),
-             QStringList({exporting, exported + QStringLiteral("\n「,」や改行などを含むため読み込むと元に戻らない値が 1 個あります"
+             QStringList({exporting, exported(csvPath(QStringLiteral("現金.CSV")), 3) + QStringLiteral("\n「,」や改行などを含むため読み込むと元に戻らない値が 1 個あります"
                                                                "\nｺｰﾄﾞﾍﾟｰｼﾞ932にない 1 文字を「?」で書き出しました")}));
 }
 
@@ -354,6 +368,20 @@ void TestCsvPage::questionCountsInThousands()
     QCOMPARE(rows(f, QStringLiteral("AKZGIO")).size(), 3);
 }
 
+// So are the rows an export wrote.
+void TestCsvPage::exportCountsInThousands()
+{
+    MainWindowFixture f;
+    QVERIFY(openCsvPage(f));
+    f.exec(QStringLiteral("with recursive n(i) as (select 2 union all select i + 1 from n where i < 1234)"
+                          " insert into AKZGIO (CNT, DT, NG, ZG, TYO) select i, '2023/04/01', 1, i, 'a' from n"));
+    pressButton(f, Qt::Key_G);
+
+    const QString path = csvPath(QStringLiteral("現金.CSV"));
+    QCOMPARE(f.dialogs.texts(), QStringList({exporting, exported(path, QStringLiteral("1,234"))}));
+    QCOMPARE(readFile(path).count("\r\n"), 1234);
+}
+
 void TestCsvPage::onlyYesReplacesRows_data()
 {
     QTest::addColumn<Dialogs::Answer>("answer");
@@ -438,7 +466,8 @@ void TestCsvPage::folderFollowsCurrentDirectory()
 
     QCOMPARE(readFile(path), QByteArray("1,2022/10/07,,10,99,\x8c\x4a\x89\x7a\r\n"));
     QVERIFY(!QDir(f.ledger.path()).exists(QStringLiteral("口座")));
-    QCOMPARE(f.dialogs.texts(), QStringList({notFound + path, exporting, exported, exporting, exported}));
+    QCOMPARE(f.dialogs.texts(),
+             QStringList({notFound + path, exporting, exported(path, 1), exporting, exported(path, 1)}));
 }
 
 void TestCsvPage::altLettersPressTheirButtons_data()
@@ -464,7 +493,9 @@ void TestCsvPage::altLettersPressTheirButtons()
     QVERIFY(openCsvPage(f));
     pressButton(f, Qt::Key(letter));
     const QString path = csvPath(file);
-    QCOMPARE(f.dialogs.texts(), exports ? QStringList({exporting, exported}) : QStringList({notFound + path}));
+    // An export says as many rows as its file has lines.
+    QCOMPARE(f.dialogs.texts(), exports ? QStringList({exporting, exported(path, readFile(path).count("\r\n"))})
+                                        : QStringList({notFound + path}));
     QCOMPARE(QFile::exists(path), exports);
     if (letter == Qt::Key_E)
         QCOMPARE(readFile(path), QByteArray());
@@ -504,7 +535,7 @@ void TestCsvPage::resultIsNotCoveredByProgress()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.ts4->c7wtBClick();
     window.ts4->c8rdBClick();
-    QCOMPARE(dialogs.texts(), QStringList({exporting, exported, asked(QStringLiteral("現金.CSV 1 行 で 現金出納の 1 行を置き換えます")), imported(1)}));
+    QCOMPARE(dialogs.texts(), QStringList({exporting, exported(csvPath(QStringLiteral("現金.CSV")), 1), asked(QStringLiteral("現金.CSV 1 行 で 現金出納の 1 行を置き換えます")), imported(1)}));
     QCOMPARE(dialogs.coveredTexts, QStringList());
 }
 
