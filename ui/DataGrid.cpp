@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "Cursor.h"
@@ -17,6 +16,7 @@
 #include "Errors.h"
 #include "Fields.h"
 #include "GridHeader.h"
+#include "Style.h"
 
 namespace {
 
@@ -84,8 +84,10 @@ public:
         }
         const QWidget* widget = opt.widget;
         widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        // The current cell is framed whether or not the grid has the focus,
+        // like the current row's blue.
         if (index.row() == grid_.cursor().recNo() && index.column() == grid_.currentIndex().column())
-            drawCellFrame(painter, option.rect);
+            drawFocusFrame(painter, option.rect);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
@@ -120,17 +122,6 @@ protected:
     }
 
 private:
-    // The current cell in the focus colour of the entry fields, whether or
-    // not the grid has the focus, like the current row's blue.
-    static void drawCellFrame(QPainter* painter, const QRect& cell)
-    {
-        painter->save();
-        painter->setPen(QPen(Colors::focused, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(cell.adjusted(1, 1, -1, -1));
-        painter->restore();
-    }
-
     DataGrid& grid_;
 };
 

@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMetaEnum>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QTextStream>
 
 #include "Dialogs.h"
+#include "Fields.h"
 
 namespace {
 
@@ -39,6 +43,21 @@ QPalette readPalette(QFile& file)
     return palette;
 }
 
+// Fusion with the focused push button framed, on the pages and in the boxes
+// alike: Enter presses that button, and a question's default answer is one.
+class FocusFrameStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus))
+            drawFocusFrame(painter, option->rect);
+    }
+};
+
 }
 
 void applyStyle(const QString& name, Dialogs& dialogs)
@@ -49,7 +68,7 @@ void applyStyle(const QString& name, Dialogs& dialogs)
         dialogs.error(QStringLiteral("スタイル '%1' が見つかりません").arg(name));
         return;
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new FocusFrameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QApplication::setPalette(readPalette(file));
     inForce = true;
 }
@@ -70,4 +89,14 @@ QFont windowFont()
     font.setPixelSize(23);
     font.setStyleHint(QFont::TypeWriter);
     return font;
+}
+
+void drawFocusFrame(QPainter* painter, const QRect& rect)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(Colors::focused, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(1, 1, -1, -1));
+    painter->restore();
 }
