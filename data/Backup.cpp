@@ -34,6 +34,7 @@ QString operationName(CopyReason reason)
     case CopyReason::SummaryBuild: return QStringLiteral("残高集計");
     case CopyReason::Start: return QStringLiteral("起動");
     case CopyReason::Undo: return QStringLiteral("元に戻す");
+    case CopyReason::DateOrder: return QStringLiteral("日付順並べ替え");
     }
     return {};
 }

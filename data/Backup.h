@@ -12,7 +12,7 @@ struct sqlite3;
 struct sqlite3_backup;
 
 // What a copy of the ledger was made before; each names its copies' files.
-enum class CopyReason { CsvImport, Recalculation, SummaryBuild, Start, Undo };
+enum class CopyReason { CsvImport, Recalculation, SummaryBuild, Start, Undo, DateOrder };
 
 // One copy of the ledger in the folder, as its file name tells it.
 struct LedgerCopy {

@@ -79,13 +79,19 @@ void writeBalances(Connection& db, const QString& table, const std::vector<RowBa
 int Balances::recalculate(Connection& db, const BalanceRows& rows, Progress& progress)
 {
     Transaction transaction(db);
+    const int written = rewrite(db, rows, progress);
+    transaction.commit();
+    return written;
+}
+
+int Balances::rewrite(Connection& db, const BalanceRows& rows, Progress& progress)
+{
     // Without the index each row's lookup in CNT order would read the whole
     // table, which made large tables take minutes.
     createCountIndex(db, rows.table);
     Statement amounts(db.handle(), selectAmounts(rows, QString()));
     const std::vector<RowBalance> balances = computeBalances(amounts, 0);
     writeBalances(db, rows.table, balances, progress);
-    transaction.commit();
     return int(balances.size());
 }
 

@@ -25,6 +25,10 @@ namespace Balances {
 // rows written.
 int recalculate(Connection& db, const BalanceRows& rows, Progress& progress);
 
+// The same inside the caller's transaction, for work that changes the rows'
+// order and their balances together.
+int rewrite(Connection& db, const BalanceRows& rows, Progress& progress);
+
 // Carries the balance of the row numbered count on through every row after it
 // (those with a higher CNT), inside the caller's transaction, so that a
 // modified row leaves no stale balance behind it. Throws as recalculate does.

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Numbers.h"
 #include "SqlText.h"
+#include "TypedAmount.h"
 
 Value columnValue(const ColumnStructure& column, const QString& text)
 {
@@ -14,12 +15,13 @@ Value columnValue(const ColumnStructure& column, const QString& text)
         value.text = leftCharacters(text, column.length);
         return value;
     }
-    if (!Numbers::isDecimal(text))
-        throw MavoError(QStringLiteral("%1 '%2' は整数ではありません").arg(column.name, text));
-    if (!Numbers::isInt(text))
+    const std::optional<QString> amount = TypedAmount::read(text);
+    if (!amount)
+        throw MavoError(TypedAmount::refusal(column.name, text));
+    if (!Numbers::isInt(*amount))
         throw MavoError(QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)").arg(column.name, text));
     value.kind = Value::Kind::Integer;
-    value.integer = text.toInt();
+    value.integer = amount->toInt();
     value.text = QString::number(value.integer);
     return value;
 }

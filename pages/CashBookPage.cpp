@@ -56,6 +56,7 @@ void CashBookPage::buildControls()
     d14ngE = edits[2];
     d15zgE = edits[3];
     d16tyE = edits[4];
+    limitDate(d12dtE);
     d17rgB = button(a52P, QStringLiteral("d17rgB"), QStringLiteral("登録(&R)"), 760, 83, 100, 25);
 
     stack(a51P, dg4, a52P);
@@ -84,7 +85,7 @@ void CashBookPage::describePage()
 
 void CashBookPage::watchControls()
 {
-    watchField(d12dtE, QStringLiteral("↑↓で日付が変わります"), [this] { d12dtEEnter(); }, {},
+    watchField(d12dtE, QStringLiteral("↑↓で日付が変わります"), [this] { d12dtEEnter(); }, [this] { leaveDate(d12dtE); },
                [this](int key, Qt::KeyboardModifiers shift) { d12dtEKeyDown(key, shift); });
     watchField(d13sgE, {}, {}, [this] { d13sgEExit(); }, [this](int key, Qt::KeyboardModifiers) { forwardBack(key); });
     watchField(d14ngE, {}, {}, [this] { d14ngEExit(); }, [this](int key, Qt::KeyboardModifiers) { forwardBack(key); });
@@ -104,6 +105,7 @@ void CashBookPage::d01czgBClick()
 void CashBookPage::d12dtEEnter()
 {
     fillDate();
+    enterDate(d12dtE);
 }
 
 void CashBookPage::d12dtEKeyDown(int key, Qt::KeyboardModifiers shift)

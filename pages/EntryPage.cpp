@@ -2,17 +2,22 @@
 
 #include <utility>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 
 #include "Balances.h"
 #include "Builder.h"
 #include "Data.h"
 #include "DataGrid.h"
+#include "DateOrder.h"
 #include "Dialogs.h"
 #include "Error.h"
+#include "Errors.h"
 #include "Numbers.h"
 #include "SqlText.h"
+#include "TypedAmount.h"
 
 const QString EntryPage::newMode = QStringLiteral("新規");
 const QString EntryPage::modifyMode = QStringLiteral("修正");
@@ -111,14 +116,59 @@ void EntryPage::registerEntry()
 {
     if (!entryCanBeStored())
         return;
+    const BalanceRows rows = balanceRows();
     bool modifiedRowStored = false;
+    registered_.clear();
     if (inNewMode())
         operate(int(EntryOperation::RegisterNew));
     else if (inModifyMode())
         modifiedRowStored = operate(int(EntryOperation::RegisterModification));
     date->setFocus();
+    QStringList said;
     if (modifiedRowStored)
-        ctx.shell.setHint(QStringLiteral("後続の %1 行の残高を更新しました").arg(carried_));
+        said << QStringLiteral("後続の %1 行の残高を更新しました").arg(carried_);
+    if (!registered_.isEmpty() && DateOrder::outOfOrder(ctx.dm.csq, rows, registered_))
+        said << QStringLiteral("CNT %1 の行は日付順から外れています(F6ｷｰで日付順に並べ替えます)").arg(registered_);
+    if (!said.isEmpty())
+        ctx.shell.setHint(said.join(QStringLiteral("。")));
+}
+
+// Moves the page's rows into date order after a clear "はい", with a copy of
+// the ledger first so that Ctrl+Z takes it back.
+void EntryPage::sortByDate()
+{
+    const BalanceRows rows = balanceRows();
+    const int moving = DateOrder::rowsToMove(ctx.dm.csq, rows);
+    if (moving == 0) {
+        ctx.shell.setHint(QStringLiteral("行は日付順に並んでいます"));
+        return;
+    }
+    const QString question = QStringLiteral("%1 行の位置が変わります。日付順に並べ替えて残高を再計算しますか?").arg(moving);
+    if (ctx.dialogs.question(question) != Dialogs::Answer::Yes)
+        return;
+    try {
+        const auto progress = ctx.dialogs.progress(QStringLiteral("日付順に並べ替えています"));
+        ctx.dm.backups.copyBefore(CopyReason::DateOrder, *progress);
+        DateOrder::sort(ctx.dm.csq, rows, *progress);
+    } catch (const WorkStopped& stopped) {
+        ctx.dialogs.information(stopped.message());
+        return;
+    } catch (const MavoError& e) {
+        ctx.dialogs.error(e.message() + QStringLiteral("。行の順番も残高も変更していません"));
+        return;
+    }
+    showRecalculated();
+    date->setFocus();
+    ctx.shell.setHint(QStringLiteral("%1 行を日付順に並べ替えました").arg(moving));
+}
+
+void EntryPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->keyCombination() == QKeyCombination(Qt::Key_F6)) {
+        guarded(ctx.dialogs, [this] { sortByDate(); });
+        return;
+    }
+    Page::keyPressEvent(event);
 }
 
 void EntryPage::requireScope() const
@@ -218,6 +268,7 @@ bool EntryPage::insertEntry()
     ctx.b.ucSql(SqlKind::Insert);
     if (execute()) {
         storedCount_ = count->text();
+        registered_ = storedCount_;
         return true;
     }
     setTextOf(count, typedCount);
@@ -250,6 +301,7 @@ bool EntryPage::updateEntry()
             carried_ = Balances::carryForward(ctx.dm.csq, balanceRows(), modified);
             transaction.commit();
             storedCount_ = ctx.b.sa[11];
+            registered_ = storedCount_;
         }
     } catch (const EngineError& e) {
         refusal = QStringLiteral("登録できませんでした: %1").arg(e.message());
@@ -276,7 +328,29 @@ bool EntryPage::entryCanBeStored()
         date->setFocus();
         return false;
     }
-    return columnsFit();
+    return takeDate(date) && amountsRead() && columnsFit();
+}
+
+// Amounts are stored as plain whole numbers whichever way they were typed;
+// the fields show what will be stored.
+bool EntryPage::amountsRead()
+{
+    for (QLineEdit* field : {paidOut, received, balance}) {
+        if (field->text().isEmpty())
+            continue;
+        const std::optional<QString> amount = TypedAmount::read(field->text());
+        if (!amount) {
+            const QString typed = field->text();
+            ctx.dialogs.information(TypedAmount::refusal(captionOf(field), typed));
+            // Entering the ledger's balance field previews; the text to mend
+            // stays as typed.
+            field->setFocus();
+            field->setText(typed);
+            return false;
+        }
+        field->setText(*amount);
+    }
+    return true;
 }
 
 // A numeric column takes its value unquoted: anything but a whole number
@@ -340,9 +414,22 @@ int EntryPage::previousBalance()
 int EntryPage::previewAmount(const QLineEdit* field) const
 {
     const QString text = field->text();
-    if (text.isEmpty() || (d.previewCountsNonNumbersAsZero && !IsNum(text)))
+    if (text.isEmpty())
         return 0;
-    return Numbers::toInt(text);
+    if (const std::optional<QString> amount = TypedAmount::read(text))
+        return Numbers::toInt(*amount);
+    if (d.previewCountsNonNumbersAsZero && !IsNum(text))
+        return 0;
+    throw MavoError(TypedAmount::refusal(captionOf(field), text));
+}
+
+QString EntryPage::captionOf(const QWidget* control) const
+{
+    for (const EntryColumn& column : d.columns) {
+        if (column.control == control)
+            return column.caption;
+    }
+    return {};
 }
 
 void EntryPage::preview()

@@ -73,8 +73,11 @@ protected:
     // The designed entry point of uq4 and uq1: an EntryOperation's number.
     bool operate(int kind);
     // The registration button: the entry checked, then stored as new or as
-    // a modification.
+    // a modification. A row stored out of date order says so in the hint.
     void registerEntry();
+    // F6: the page's rows put in date order (see DateOrder).
+    void sortByDate();
+    void keyPressEvent(QKeyEvent* event) override;
 
     // The page's rows in CNT order.
     QString rowsTail() const;
@@ -130,7 +133,9 @@ private:
     // Refuses an entry that would store something else than typed; true when
     // it may be stored.
     bool entryCanBeStored();
+    bool amountsRead();
     bool columnsFit();
+    QString captionOf(const QWidget* control) const;
     // The rows whose balances run together: the page's rows.
     BalanceRows balanceRows() const;
     int previousBalance();
@@ -143,4 +148,6 @@ private:
     int carried_ = 0;
     // The CNT of the rows the last registration stored, until the next load.
     QString storedCount_;
+    // The CNT of the row the last registration stored.
+    QString registered_;
 };

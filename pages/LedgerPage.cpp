@@ -67,6 +67,7 @@ void LedgerPage::buildControls()
     a16ugE = edits[3];
     a17zgE = edits[4];
     a18tyoE = edits[5];
+    limitDate(a13dtE);
     a19rgB = button(a12P, QStringLiteral("a19rgB"), QStringLiteral("登録(&R)"), 768, 75, 100, 25);
 
     stack(a11P, dg1, a12P);
@@ -116,7 +117,7 @@ void LedgerPage::watchControls()
 {
     watchField(a01idE, QStringLiteral("↑↓ｷｰで口座が変わります"), {}, {},
                [this](int key, Qt::KeyboardModifiers) { a01idEKeyDown(key); });
-    watchField(a13dtE, QStringLiteral("↑↓ｷｰで日付が変わります"), [this] { a13dtEEnter(); }, {},
+    watchField(a13dtE, QStringLiteral("↑↓ｷｰで日付が変わります"), [this] { a13dtEEnter(); }, [this] { leaveDate(a13dtE); },
                [this](int key, Qt::KeyboardModifiers shift) { a13dtEKeyDown(key, shift); });
     watchField(a14kbE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { a14kbEKeyDown(key); });
     watchField(a15hgE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { a15hgEKeyDown(key); });
@@ -138,6 +139,16 @@ void LedgerPage::a04rcBClick()
 void LedgerPage::a13dtEEnter()
 {
     fillDate();
+    enterDate(a13dtE);
+}
+
+// The Alt key skips the balance field, whose enter step brings the preview
+// up to date when the user moves through it to the button.
+void LedgerPage::arrivedByShortcut(QPushButton* button, QWidget* from)
+{
+    const qsizetype at = tabOrder_.indexOf(from);
+    if (button == a19rgB && at >= 0 && at < tabOrder_.indexOf(a17zgE))
+        uc1Zg();
 }
 
 void LedgerPage::a13dtEKeyDown(int key, Qt::KeyboardModifiers shift)

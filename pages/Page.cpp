@@ -1,5 +1,6 @@
 #include "Page.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -7,7 +8,9 @@
 #include "Builder.h"
 #include "Data.h"
 #include "DataGrid.h"
+#include "Dialogs.h"
 #include "Errors.h"
+#include "TypedDate.h"
 
 Page::Page(const QString& name, PageContext& context, QWidget* parent)
     : QWidget(parent), ctx(context), events(new FieldEvents(context.dialogs, this))
@@ -46,8 +49,22 @@ void Page::watchGrid(DataGrid* grid, const QString& hint, FieldEvents::KeyHandle
 
 void Page::onClick(QPushButton* button, std::function<void()> handler)
 {
-    connect(button, &QPushButton::clicked, this, [this, handler] { guarded(ctx.dialogs, handler); });
+    connect(button, &QPushButton::clicked, this, [this, button, handler] {
+        QWidget* from = QApplication::focusWidget();
+        if (from == button || !from) {
+            guarded(ctx.dialogs, handler);
+            return;
+        }
+        if (!events->moveFocus(button))
+            return;
+        guarded(ctx.dialogs, [&] {
+            arrivedByShortcut(button, from);
+            handler();
+        });
+    });
 }
+
+void Page::arrivedByShortcut(QPushButton*, QWidget*) {}
 
 void Page::dateKey(QLineEdit* field, int key, Qt::KeyboardModifiers shift, const std::function<void()>& back)
 {
@@ -60,6 +77,44 @@ void Page::dateKey(QLineEdit* field, int key, Qt::KeyboardModifiers shift, const
         ucDt(date, key, shift, ctx.dialogs);
         field->setText(date);
     }
+}
+
+void Page::limitDate(QLineEdit* field)
+{
+    field->setMaxLength(10);
+}
+
+void Page::enterDate(QLineEdit* field)
+{
+    if (const std::optional<QString> date = typedDate(field))
+        dateReference_[field] = QDate::fromString(*date, QStringLiteral("yyyy/MM/dd"));
+    field->selectAll();
+}
+
+void Page::leaveDate(QLineEdit* field)
+{
+    if (const std::optional<QString> date = typedDate(field))
+        field->setText(*date);
+}
+
+bool Page::takeDate(QLineEdit* field)
+{
+    const std::optional<QString> date = typedDate(field);
+    if (date) {
+        field->setText(*date);
+        return true;
+    }
+    ctx.dialogs.information(TypedDate::refusal);
+    field->setFocus();
+    return false;
+}
+
+// A field entered without a date of its own completes from today's.
+std::optional<QString> Page::typedDate(const QLineEdit* field) const
+{
+    const auto reference = dateReference_.find(field);
+    return TypedDate::read(field->text(),
+                           reference == dateReference_.end() ? QDate::currentDate() : reference->second);
 }
 
 void Page::stack(QWidget* top, QWidget* middle, QWidget* bottom)

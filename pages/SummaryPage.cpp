@@ -24,6 +24,7 @@ SummaryPage::SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent)
     label(a21P, QStringLiteral("Label10"), QStringLiteral("残高集計日"), 24, 16);
     b01dtE = edit(a21P, QStringLiteral("b01dtE"), 168, 15, 128, Align::Left, InputMethod::Unchanged);
     captionBy(b01dtE, QStringLiteral("Label10"));
+    limitDate(b01dtE);
     b02skB = button(a21P, QStringLiteral("b02skB"), QStringLiteral("集計(&S)"), 336, 16, 100, 25);
     dg2 = new DataGrid(QStringLiteral("dg2"), ctx.dialogs, ctx.dm.qzs,
                        {{QStringLiteral("SD"), QString()},
@@ -56,12 +57,14 @@ void SummaryPage::b01dtEEnter()
     if (b01dtE->text().isEmpty())
         b01dtE->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
     ctx.shell.setHint(QStringLiteral("↑↓ｷｰで日付が変わります"));
+    enterDate(b01dtE);
 }
 
 void SummaryPage::b01dtEExit()
 {
     setFocusedColor(b01dtE, false);
     ctx.shell.setHint(QString());
+    leaveDate(b01dtE);
 }
 
 void SummaryPage::b01dtEKeyDown(int key, Qt::KeyboardModifiers shift)
@@ -69,9 +72,13 @@ void SummaryPage::b01dtEKeyDown(int key, Qt::KeyboardModifiers shift)
     dateKey(b01dtE, key, shift, [this] { ctx.shell.focusTabs(); });
 }
 
+// A summary as of a text that is no date would compare it with the rows'
+// dates as text and pick rows no date would. An empty date is kept: it sums
+// the rows without a date.
 void SummaryPage::b02skBClick()
 {
-    uq2(Operation::Build);
+    if (b01dtE->text().isEmpty() || takeDate(b01dtE))
+        uq2(Operation::Build);
 }
 
 void SummaryPage::uq2(int kind)

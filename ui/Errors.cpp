@@ -35,13 +35,15 @@ QString errorText(const std::exception& error)
     return text;
 }
 
-void guarded(Dialogs& dialogs, const std::function<void()>& handler)
+bool guarded(Dialogs& dialogs, const std::function<void()>& handler)
 {
     try {
         handler();
+        return true;
     } catch (const WorkStopped& stopped) {
         dialogs.information(stopped.message());
     } catch (const std::exception& error) {
         dialogs.error(errorText(error));
     }
+    return false;
 }

@@ -12,5 +12,6 @@ class Dialogs;
 QString errorText(const std::exception& error);
 
 // Runs one event handler. An error that escapes it stops the handler and is
-// shown in an error box; it never reaches the event loop.
-void guarded(Dialogs& dialogs, const std::function<void()>& handler);
+// shown in an error box; it never reaches the event loop. False when it was
+// stopped.
+bool guarded(Dialogs& dialogs, const std::function<void()>& handler);

@@ -168,5 +168,12 @@ void FieldEvents::leave(QObject* control)
     if (entered_ == control)
         entered_ = nullptr;
     if (const Handler& exit = handlers_.at(control).exit)
-        guarded(dialogs_, exit);
+        leaveFailed_ = !guarded(dialogs_, exit);
+}
+
+bool FieldEvents::moveFocus(QWidget* to)
+{
+    leaveFailed_ = false;
+    to->setFocus(Qt::ShortcutFocusReason);
+    return !leaveFailed_;
 }

@@ -59,6 +59,9 @@ public:
 
     FieldEvents(Dialogs& dialogs, QObject* parent);
     void watch(QWidget* control, Handler enter, Handler exit, KeyHandler keyDown = {});
+    // Moves the focus as the user would, the control left running its leave
+    // step; false when that step was stopped by an error, already shown.
+    bool moveFocus(QWidget* to);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,4 +87,5 @@ private:
     std::set<QObject*> returning_;
     // The control whose enter ran last and whose leave has not run yet.
     QObject* entered_ = nullptr;
+    bool leaveFailed_ = false;
 };

@@ -69,19 +69,20 @@ void TestCashBookChecks::refusedEntryIsKept_data()
     QTest::addColumn<QString>("focus");
 
     const QString keep;
-    QTest::newRow("withdrawal with a separator")
-        << false << QStringList{"1,200", keep, keep} << "出金額 '1,200' は整数ではありません" << "d13sgE";
+    const QString form = QStringLiteral("。1200 や 1,200 の形で入力してください");
+    QTest::newRow("withdrawal with a misplaced separator")
+        << false << QStringList{"1,20", keep, keep} << "出金額 '1,20' は整数ではありません" + form << "d13sgE";
     QTest::newRow("deposit with a letter")
-        << false << QStringList{keep, "12a", keep} << "入金額 '12a' は整数ではありません" << "d14ngE";
+        << false << QStringList{keep, "12a", keep} << "入金額 '12a' は整数ではありません" + form << "d14ngE";
     QTest::newRow("withdrawal after a blank, modify")
-        << true << QStringList{" 5", keep, keep} << "出金額 ' 5' は整数ではありません" << "d13sgE";
+        << true << QStringList{" 5", keep, keep} << "出金額 ' 5' は整数ではありません" + form << "d13sgE";
     QTest::newRow("deposit with a plus sign, modify")
-        << true << QStringList{keep, "+3", keep} << "入金額 '+3' は整数ではありません" << "d14ngE";
+        << true << QStringList{keep, "+3", keep} << "入金額 '+3' は整数ではありません" + form << "d14ngE";
     QTest::newRow("withdrawal beyond 32 bits")
         << false << QStringList{"2147483648", keep, keep} << "出金額 '2147483648' は範囲外です(整数のオーバーフロー)"
         << "d13sgE";
     QTest::newRow("balance typed over, modify")
-        << true << QStringList{keep, keep, "12a"} << "残高 '12a' は整数ではありません" << "d15zgE";
+        << true << QStringList{keep, keep, "12a"} << "残高 '12a' は整数ではありません" + form << "d15zgE";
     QTest::newRow("both amounts empty")
         << false << QStringList{keep, keep, keep} << "出金額、入金額に入力がありません" << "d12dtE";
     QTest::newRow("both amounts emptied, modify")
@@ -133,7 +134,8 @@ void TestCashBookChecks::previewFailureLeavesBalance_data()
         << "-2147483000" << "1000" << "" << QStringList{overflow, overflow} << "";
     QTest::newRow("last value that fits") << "2147483000" << "" << "647" << QStringList{} << "2147483647";
     QTest::newRow("withdrawal with a letter")
-        << "500" << "12a" << "" << QStringList{"'12a' は整数ではありません.", "'12a' は整数ではありません."} << "";
+        << "500" << "12a" << "" << QStringList(2, "出金額 '12a' は整数ではありません。1200 や 1,200 の形で入力してください.")
+        << "";
 }
 
 // The preview runs on leaving each amount field; when it fails the balance

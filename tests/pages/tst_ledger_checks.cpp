@@ -54,14 +54,15 @@ void TestLedgerChecks::refusedEntryIsKept_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
 
-    QTest::newRow("payment with a separator")
-        << QStringList{"a14kbE=12", "a15hgE=1,200"} << "払額 '1,200' は整数ではありません" << "a15hgE";
+    const QString form = QStringLiteral("。1200 や 1,200 の形で入力してください");
+    QTest::newRow("payment with a misplaced separator")
+        << QStringList{"a14kbE=12", "a15hgE=12,00"} << "払額 '12,00' は整数ではありません" + form << "a15hgE";
     QTest::newRow("receipt with a letter")
-        << QStringList{"a14kbE=1", "a16ugE=12a"} << "受額 '12a' は整数ではありません" << "a16ugE";
+        << QStringList{"a14kbE=1", "a16ugE=12a"} << "受額 '12a' は整数ではありません" + form << "a16ugE";
     QTest::newRow("category with a letter")
         << QStringList{"a14kbE=1x", "a16ugE=5"} << "区分 '1x' は整数ではありません" << "a14kbE";
     QTest::newRow("balance typed over")
-        << QStringList{"a14kbE=1", "a16ugE=5", "a17zgE=5-"} << "残高 '5-' は整数ではありません" << "a17zgE";
+        << QStringList{"a14kbE=1", "a16ugE=5", "a17zgE=5-"} << "残高 '5-' は整数ではありません" + form << "a17zgE";
     QTest::newRow("payment beyond 32 bits") << QStringList{"a14kbE=12", "a15hgE=2147483648"}
                                             << "払額 '2147483648' は範囲外です(整数のオーバーフロー)" << "a15hgE";
     QTest::newRow("no amounts") << QStringList{"a14kbE=12"} << "出金額、入金額とも入力がありません" << "a13dtE";

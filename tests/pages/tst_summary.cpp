@@ -202,6 +202,9 @@ void TestSummary::accountListFollowsTheBuild()
     QCOMPARE(gridCounts(*ledger.dg1), QStringList{"14"});
     QCOMPARE(gridKids(*f.window->ts3->dg3), QStringList({"2", "3", "99", "1", "5", "4"}));
 
+    // Alt+S moved the focus to the button, as moving to it by keys would.
+    QCOMPARE(focused(), f.window->ts2->b02skB);
+    press(Qt::Key_Backtab);
     press(Qt::Key_Escape);
     press(Qt::Key_Left);
     press(Qt::Key_Tab);

@@ -1,0 +1,110 @@
+#include "DateOrder.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include <QStringList>
+
+#include "Sqlite.h"
+
+namespace {
+
+struct PlacedRow {
+    qint64 rowid;
+    Value count;
+    Value date;
+};
+
+QString scoped(const BalanceRows& rows, const QString& more)
+{
+    QString sql = QStringLiteral("select rowid, CNT, DT from ") + rows.table;
+    QStringList conditions;
+    if (!rows.condition.isEmpty())
+        conditions << rows.condition;
+    if (!more.isEmpty())
+        conditions << more;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    return sql;
+}
+
+// Dates are compared as the engine compares them, as stored text, which is
+// date order for yyyy/MM/dd.
+bool before(const Value& a, const Value& b)
+{
+    return Value::compare(a, b) < 0;
+}
+
+std::vector<PlacedRow> rowsInCountOrder(Connection& db, const BalanceRows& rows)
+{
+    Statement select(db.handle(), scoped(rows, {}) + QStringLiteral(" order by CNT, rowid"));
+    std::vector<PlacedRow> placed;
+    while (select.step())
+        placed.push_back({select.integer(0), select.column(1), select.column(2)});
+    return placed;
+}
+
+// The rows in date order, each paired with the CNT its new place takes.
+std::vector<std::pair<qint64, Value>> newCounts(const std::vector<PlacedRow>& placed)
+{
+    std::vector<PlacedRow> byDate = placed;
+    std::stable_sort(byDate.begin(), byDate.end(),
+                     [](const PlacedRow& a, const PlacedRow& b) { return before(a.date, b.date); });
+    std::vector<std::pair<qint64, Value>> moves;
+    for (size_t i = 0; i < byDate.size(); ++i) {
+        if (byDate[i].rowid != placed[i].rowid)
+            moves.emplace_back(byDate[i].rowid, placed[i].count);
+    }
+    return moves;
+}
+
+std::optional<Value> neighbourDate(Connection& db, const BalanceRows& rows, const QString& count, bool previous)
+{
+    Statement select(db.handle(), scoped(rows, previous ? QStringLiteral("CNT < ?1") : QStringLiteral("CNT > ?1"))
+                                      + (previous ? QStringLiteral(" order by CNT desc limit 1")
+                                                  : QStringLiteral(" order by CNT limit 1")));
+    select.bind(1, count);
+    if (!select.step())
+        return std::nullopt;
+    return select.column(2);
+}
+
+}
+
+namespace DateOrder {
+
+bool outOfOrder(Connection& db, const BalanceRows& rows, const QString& count)
+{
+    Statement own(db.handle(), scoped(rows, QStringLiteral("CNT = ?1")) + QStringLiteral(" limit 1"));
+    own.bind(1, count);
+    if (!own.step())
+        return false;
+    const Value date = own.column(2);
+    const std::optional<Value> previous = neighbourDate(db, rows, count, true);
+    const std::optional<Value> next = neighbourDate(db, rows, count, false);
+    return (previous && before(date, *previous)) || (next && before(*next, date));
+}
+
+int rowsToMove(Connection& db, const BalanceRows& rows)
+{
+    return int(newCounts(rowsInCountOrder(db, rows)).size());
+}
+
+int sort(Connection& db, const BalanceRows& rows, Progress& progress)
+{
+    Transaction transaction(db);
+    const auto moves = newCounts(rowsInCountOrder(db, rows));
+    Statement update(db.handle(), QStringLiteral("update %1 set CNT = ?1 where rowid = ?2").arg(rows.table));
+    for (const auto& [rowid, count] : moves) {
+        update.bind(1, count);
+        update.bind(2, rowid);
+        update.step();
+        update.reset();
+    }
+    Balances::rewrite(db, rows, progress);
+    transaction.commit();
+    return int(moves.size());
+}
+
+}
