@@ -45,6 +45,9 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
     std::vector<FieldValue> values(size_t(table.columnCount()));
     Transaction transaction(db);
     db.exec(QStringLiteral("delete from ") + table.table);
+    // The engine empties a table whole without naming a row; a file of no
+    // lines changes the table all the same.
+    db.noteChanged(table.table);
     Statement insert(db.handle(), insertText(table));
     const int total = int(file.lines().size());
     int done = 0;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -299,6 +300,19 @@ void Backups::restore(const LedgerCopy& copy, Progress& progress)
     if (!reason.isEmpty())
         throw MavoError(QStringLiteral("バックアップ %1 から戻せませんでした: %2。台帳は元のままです")
                             .arg(QDir::toNativeSeparators(copy.path), reason));
+    noteEveryTable();
+}
+
+// The backup API writes the ledger's pages past the engine's notes of
+// changed rows: every table it now holds counts as changed.
+void Backups::noteEveryTable()
+{
+    QStringList tables;
+    Statement names(ledger_.handle(), QStringLiteral("select name from sqlite_master where type = 'table'"));
+    while (names.step())
+        tables << names.column(0).text;
+    for (const QString& table : tables)
+        ledger_.noteChanged(table);
 }
 
 // Also takes away what a copy cut short by a kill left behind.

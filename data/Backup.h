@@ -80,13 +80,15 @@ public:
     void dropStartCopy();
 
     // Puts a copy's contents into the open ledger in one step, after copying
-    // the ledger as it is, so that this too can be taken back.
+    // the ledger as it is, so that this too can be taken back. Every table
+    // of the ledger is then told as changed.
     void restore(const LedgerCopy& copy, Progress& progress);
 
 private:
     QString ledgerPath() const;
     QString newCopyPath(CopyReason reason) const;
     void keepNewest();
+    void noteEveryTable();
 
     Connection& ledger_;
     std::unique_ptr<CopyInMaking> startCopy_;

@@ -10,6 +10,7 @@ Tdm::Tdm()
       qw(csq, selects, QStringLiteral("qw"), QStringLiteral("select * from AAATST order by cnt")),
       backups(csq)
 {
+    csq.whenChanged([this](const QString& table) { emit changed(table); });
 }
 
 void Tdm::finishReads()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
+
 #include "Backup.h"
 #include "BuiltSelects.h"
 #include "Cursor.h"
@@ -8,11 +11,14 @@
 // The data module: the connection and every named cursor. Nothing is open
 // until the start-up routine connects; each cursor is reused by closing it,
 // setting its SQL text and opening it again.
-class Tdm {
+//
+// It is the one owner of what changed: every write reaches the ledger through
+// csq, and after each commit the module tells which tables it changed.
+class Tdm : public QObject {
+    Q_OBJECT
+
 public:
     Tdm();
-    Tdm(const Tdm&) = delete;
-    Tdm& operator=(const Tdm&) = delete;
 
     // A copy can be put into the ledger only while no read is under way on
     // its connection: every cursor reading forward reads to its end.
@@ -28,4 +34,11 @@ public:
     Cursor qst;  // structure rows of the current table
     Cursor qw;   // scratch for single queries
     Backups backups;  // the ledger's copies
+
+signals:
+    // Once for each table a commit changed, by its name in upper case
+    // (AKZGIO, AKZDTY, AKZLST, LKSZ), and for every table when a copy was put
+    // back. It comes while the writer is still at work: a listener notes the
+    // change and reads nothing until then.
+    void changed(const QString& table);
 };

@@ -1,6 +1,7 @@
 #include "Sqlite.h"
 
 #include <cmath>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -306,6 +307,8 @@ void Connection::open(const QString& path)
     path_ = path;
     identity_ = identityOf(path);
     sqlite3_commit_hook(db_.get(), &Connection::beforeCommit, this);
+    sqlite3_update_hook(db_.get(), &Connection::rowWritten, this);
+    sqlite3_rollback_hook(db_.get(), &Connection::rolledBack, this);
     try {
         for (const char* pragma : {"pragma cache_size = 10000", "pragma locking_mode = exclusive",
                                    "pragma synchronous = full", "pragma journal_mode = delete",
@@ -359,16 +362,65 @@ qint64 Connection::pragmaValue(const char* name)
     return pragma.column(0).integer;
 }
 
+void Connection::rowWritten(void* connection, int, const char*, const char* table, qint64)
+{
+    auto* self = static_cast<Connection*>(connection);
+    if (self->lastWritten_ == table)
+        return;
+    self->lastWritten_ = table;
+    self->written_.insert(QString::fromUtf8(table).toUpper());
+}
+
+void Connection::rolledBack(void* connection)
+{
+    static_cast<Connection*>(connection)->forgetWritten();
+}
+
+void Connection::forgetWritten()
+{
+    written_.clear();
+    lastWritten_.clear();
+}
+
+void Connection::tellCommitted()
+{
+    if (written_.empty() || inTransaction())
+        return;
+    const std::set<QString> tables = std::exchange(written_, {});
+    lastWritten_.clear();
+    if (!changed_)
+        return;
+    for (const QString& table : tables)
+        changed_(table);
+}
+
+void Connection::whenChanged(Changed changed)
+{
+    changed_ = std::move(changed);
+}
+
+void Connection::noteChanged(const QString& table)
+{
+    written_.insert(table.toUpper());
+    tellCommitted();
+}
+
+// A transaction still open is rolled back by closing, without the engine's
+// rollback hook.
 void Connection::close()
 {
     db_.reset();
+    forgetWritten();
 }
 
 void Connection::exec(const QString& sql)
 {
-    Statement statement(db_.get(), sql);
-    while (statement.step()) {
+    {
+        Statement statement(db_.get(), sql);
+        while (statement.step()) {
+        }
     }
+    tellCommitted();
 }
 
 void Connection::commit()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -93,8 +96,19 @@ private:
 
 // The database connection. Statements run in auto-commit mode, so commit and
 // rollback only matter when a transaction was opened explicitly.
+//
+// It tells which tables each commit changed. The engine names each row's
+// table as it writes the row; the names are kept until the transaction ends
+// and dropped when it rolls back (a commit the file check turns down is a
+// rollback too). They are told once the statement that ended the transaction
+// has returned, never from inside the engine, so that whoever is told may
+// read the ledger. Every transaction ends through exec (Transaction and
+// Builder::uexSql use it): a write through a bare Statement belongs inside a
+// Transaction.
 class Connection {
 public:
+    using Changed = std::function<void(const QString& table)>;
+
     Connection();
     ~Connection();
 
@@ -107,6 +121,14 @@ public:
     void exec(const QString& sql);
     void commit();
     void rollback();
+
+    // Told once for each table a commit changed, by its name in upper case.
+    void whenChanged(Changed changed);
+    // A change the engine names no row of: "delete from T" without a
+    // condition empties the table whole, and a copy put in through the backup
+    // API writes pages. It is told with the open transaction's commit, or at
+    // once outside a transaction.
+    void noteChanged(const QString& table);
 
     sqlite3* handle() const;
     bool inTransaction() const;
@@ -126,6 +148,11 @@ private:
     // would otherwise take every later write with it unseen, as the lock
     // keeps the engine from looking at the path again.
     static int beforeCommit(void* connection);
+    static void rowWritten(void* connection, int operation, const char* database, const char* table,
+                           qint64 rowid);
+    static void rolledBack(void* connection);
+    void forgetWritten();
+    void tellCommitted();
 
     struct FileIdentity {
         quint64 device = 0;
@@ -135,6 +162,12 @@ private:
     static std::optional<FileIdentity> identityOf(const QString& path);
     QString path_;
     std::optional<FileIdentity> identity_;  // of the file at path_ as it was opened
+
+    Changed changed_;
+    // The tables written since the last commit or rollback, and the name the
+    // engine gave last, which a run of rows of one table repeats.
+    std::set<QString> written_;
+    QByteArray lastWritten_;
 
     struct Closer {
         void operator()(sqlite3* db) const;

@@ -147,12 +147,16 @@ void TestCsvTable::importsByColumnRules()
     Fixture f;
     f.db.exec(QStringLiteral("insert into TX values (42, 'old', NULL, 1)"));
     f.write(file);
+    QStringList told;
+    f.db.whenChanged([&](const QString& table) { told << table; });
 
     const ImportResult result = importTable(f.db, f.table, f.path(), f.progress);
     QCOMPARE(f.rows(), rows);
     QCOMPARE(result.stored, stored);
     QCOMPARE(::leftOut(result), leftOut);
     QVERIFY(!f.db.inTransaction());
+    // The table changed, whether or not a line was stored in it.
+    QCOMPARE(told, QStringList{"TX"});
 }
 
 // The database fills up part-way: the old rows come back and the error names
@@ -168,11 +172,14 @@ void TestCsvTable::engineFailureKeepsOldRows()
     f.write(file);
     const QString pages = fixture::literalRows(f.db.handle(), QStringLiteral("pragma page_count")).value(0);
     f.db.exec(QStringLiteral("pragma max_page_count = ") + pages);
+    QStringList told;
+    f.db.whenChanged([&](const QString& table) { told << table; });
 
     const QString error = fixture::mavoErrorOf([&] { importTable(f.db, f.table, f.path(), f.progress); });
     QCOMPARE(error, f.path() + QStringLiteral(" を読み込めませんでした。表は元のままです(database or disk is full)"));
     QCOMPARE(f.rows(), before);
     QVERIFY(!f.db.inTransaction());
+    QCOMPARE(told, QStringList());
 }
 
 void TestCsvTable::unreadableFileKeepsOldRows()
