@@ -140,9 +140,14 @@ void TestCursorEdit::typedTextsFollowTheColumnClass_data()
     QTest::newRow("whole number in Real") << "NO" << "12" << "12,'a','x',10" << noError;
     QTest::newRow("negative in Numeric") << "QTY" << "-7" << "1,'a','x',-7" << noError;
     QTest::newRow("leading zeros") << "QTY" << "007" << "1,'a','x',7" << noError;
-    QTest::newRow("letters in a number") << "NO" << "x1" << "" << "NO 'x1' は整数ではありません";
-    QTest::newRow("fraction") << "QTY" << "1.5" << "" << "QTY '1.5' は整数ではありません";
-    QTest::newRow("blank before digits") << "NO" << " 3" << "" << "NO ' 3' は整数ではありません";
+    QTest::newRow("thousands separator") << "QTY" << "1,200" << "1,'a','x',1200" << noError;
+    QTest::newRow("full-width digits") << "QTY" << "１２００" << "1,'a','x',1200" << noError;
+    QTest::newRow("yen sign") << "QTY" << "￥1,200" << "1,'a','x',1200" << noError;
+    const QString form = QStringLiteral("。1200 や 1,200 の形で入力してください");
+    QTest::newRow("letters in a number") << "NO" << "x1" << "" << "NO 'x1' は整数ではありません" + form;
+    QTest::newRow("fraction") << "QTY" << "1.5" << "" << "QTY '1.5' は整数ではありません" + form;
+    QTest::newRow("blank before digits") << "NO" << " 3" << "" << "NO ' 3' は整数ではありません" + form;
+    QTest::newRow("misplaced separator") << "QTY" << "12,00" << "" << "QTY '12,00' は整数ではありません" + form;
     QTest::newRow("beyond 32 bits") << "QTY" << "2147483648" << ""
                                     << "QTY '2147483648' は範囲外です(整数のオーバーフロー)";
     QTest::newRow("empty number is NULL") << "QTY" << "" << "1,'a','x',NULL" << noError;

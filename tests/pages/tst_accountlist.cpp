@@ -253,7 +253,7 @@ void TestAccountList::refusedIdKeepsTheRowInEditing()
     QVERIFY(dg3);
     type(QStringLiteral("x1"));
     press(Qt::Key_Return);
-    const QString refusal = QStringLiteral("KID 'x1' は整数ではありません.");
+    const QString refusal = QStringLiteral("KID 'x1' は整数ではありません。1200 や 1,200 の形で入力してください.");
     QCOMPARE(f.dialogs.texts(), QStringList{refusal});
     QVERIFY(dg3->cellEditor());
     QCOMPARE(focused(), dg3->cellEditor());

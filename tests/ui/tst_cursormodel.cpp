@@ -92,7 +92,7 @@ void TestCursorModel::refusesWhatTheCursorRefuses()
     QAbstractItemModelTester tester(&f.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     QVERIFY(!f.model.setData(f.model.index(0, 1), QStringLiteral("x1"), Qt::EditRole));
-    QCOMPARE(f.model.takeRefusal(), QStringLiteral("NO 'x1' は整数ではありません"));
+    QCOMPARE(f.model.takeRefusal(), QStringLiteral("NO 'x1' は整数ではありません。1200 や 1,200 の形で入力してください"));
     QCOMPARE(f.model.takeRefusal(), QString());
     QCOMPARE(f.cell(0, 1), QStringLiteral("1"));
 

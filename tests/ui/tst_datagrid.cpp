@@ -315,7 +315,7 @@ void TestDataGrid::refusedTextKeepsItsCell()
     QVERIFY(f.start());
     type(QStringLiteral("x1"));
     press(Qt::Key_Return);
-    const QString refusal = QStringLiteral("NO 'x1' は整数ではありません.");
+    const QString refusal = QStringLiteral("NO 'x1' は整数ではありません。1200 や 1,200 の形で入力してください.");
     QCOMPARE(f.dialogs.texts(), QStringList{refusal});
     QCOMPARE(f.editorText(), QStringLiteral("x1"));
     QCOMPARE(QApplication::focusWidget(), f.grid->cellEditor());
