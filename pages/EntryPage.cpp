@@ -328,29 +328,7 @@ bool EntryPage::entryCanBeStored()
         date->setFocus();
         return false;
     }
-    return takeDate(date) && amountsRead() && columnsFit();
-}
-
-// Amounts are stored as plain whole numbers whichever way they were typed;
-// the fields show what will be stored.
-bool EntryPage::amountsRead()
-{
-    for (QLineEdit* field : {paidOut, received, balance}) {
-        if (field->text().isEmpty())
-            continue;
-        const std::optional<QString> amount = TypedAmount::read(field->text());
-        if (!amount) {
-            const QString typed = field->text();
-            ctx.dialogs.information(TypedAmount::refusal(captionOf(field), typed));
-            // Entering the ledger's balance field previews; the text to mend
-            // stays as typed.
-            field->setFocus();
-            field->setText(typed);
-            return false;
-        }
-        field->setText(*amount);
-    }
-    return true;
+    return takeDate(date) && columnsFit();
 }
 
 // A numeric column takes its value unquoted: anything but a whole number
@@ -364,17 +342,11 @@ bool EntryPage::columnsFit()
         return false;
     const TableStructure& structure = b.structure();
     for (int i = 0; i < d.columns.size() && i < structure.columnCount(); ++i) {
-        const QString text = textOf(d.columns[i].control);
-        QString problem;
-        if (text.contains(QChar(0)))
-            problem = QStringLiteral("%1 に使えない文字 NUL が含まれています");
-        else if (structure.columns[i].character || text.isEmpty() || Numbers::isInt(text))
+        const QString problem = refusalOf(d.columns[i], structure.columns[i]);
+        if (problem.isEmpty())
             continue;
-        else if (Numbers::isDecimal(text))
-            problem = QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)");
-        else
-            problem = QStringLiteral("%1 '%2' は整数ではありません");
-        ctx.dialogs.information(problem.arg(d.columns[i].caption, text));
+        const QString text = textOf(d.columns[i].control);
+        ctx.dialogs.information(problem);
         // The focus goes to the text to mend, which stays as typed even where
         // entering the field fills it in.
         d.columns[i].control->setFocus();
@@ -382,6 +354,24 @@ bool EntryPage::columnsFit()
         return false;
     }
     return true;
+}
+
+// A number typed the Japanese way ("1,200", "１２００", "￥1,200") is stored
+// as the plain number, which the field then shows.
+QString EntryPage::refusalOf(const EntryColumn& column, const ColumnStructure& structure)
+{
+    const QString text = textOf(column.control);
+    if (text.contains(QChar(0)))
+        return QStringLiteral("%1 に使えない文字 NUL が含まれています").arg(column.caption);
+    if (structure.character || text.isEmpty())
+        return {};
+    const std::optional<QString> number = TypedAmount::read(text);
+    if (!number)
+        return TypedAmount::refusal(column.caption, text);
+    if (!Numbers::isInt(*number))
+        return QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)").arg(column.caption, text);
+    setTextOf(column.control, *number);
+    return {};
 }
 
 // The cursor follows the row the balance comes from, so the grid shows it;

@@ -6,6 +6,7 @@
 #include "Page.h"
 
 class Cursor;
+struct ColumnStructure;
 class DataGrid;
 class QLabel;
 class QLineEdit;
@@ -133,8 +134,10 @@ private:
     // Refuses an entry that would store something else than typed; true when
     // it may be stored.
     bool entryCanBeStored();
-    bool amountsRead();
     bool columnsFit();
+    // Why the column's control cannot be stored as it stands; empty when it
+    // can.
+    static QString refusalOf(const EntryColumn& column, const ColumnStructure& structure);
     QString captionOf(const QWidget* control) const;
     // The rows whose balances run together: the page's rows.
     BalanceRows balanceRows() const;

@@ -8,7 +8,10 @@
 #include "LedgerPage.h"
 #include "MainWindowFixture.h"
 #include "PageControl.h"
+#include "Numbers.h"
 #include "SqlText.h"
+#include "TypedAmount.h"
+#include "TypedDate.h"
 
 using namespace Keyboard;
 
@@ -46,22 +49,32 @@ void enter(QLineEdit* field, const QString& text)
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
 }
 
-// What a column holds for the typed text once stored.
+bool isDate(const EntryField& field)
+{
+    return field.column == u"DT";
+}
+
+// What a column holds for the typed text once stored: a date completed, an
+// amount as the plain number it was typed as.
 QString stored(const EntryField& field, const QString& text)
 {
     if (text.isEmpty())
         return QStringLiteral("NULL");
-    return field.character ? leftCharacters(text, field.length) : text;
+    if (isDate(field))
+        return TypedDate::read(text, QDate::currentDate()).value();
+    return field.character ? leftCharacters(text, field.length) : TypedAmount::read(text).value();
 }
 
 bool storable(const EntryField& field, const QString& text)
 {
     if (text.contains(QChar(0)))
         return false;
-    bool ok = false;
-    const qlonglong number = text.toLongLong(&ok);
-    return field.character || text.isEmpty()
-           || (ok && number >= INT_MIN && number <= INT_MAX && !text.startsWith(u'+') && !text.contains(u' '));
+    if (isDate(field))
+        return TypedDate::read(text.left(10), QDate::currentDate()).has_value();
+    if (field.character)
+        return true;
+    const std::optional<QString> amount = TypedAmount::read(text);
+    return amount && Numbers::isInt(*amount);
 }
 
 }
