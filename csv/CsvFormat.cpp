@@ -56,7 +56,7 @@ std::vector<QByteArrayView> splitFields(QByteArrayView line, int columns)
 bool survives(QStringView value, bool lastColumn)
 {
     for (const QChar c : value) {
-        if (c == u'\n' || c == u'\r' || c == QChar(endOfFile) || (c == u',' && !lastColumn))
+        if (c == u'\n' || c == u'\r' || c == QChar(endOfFile) || c == QChar(0) || (c == u',' && !lastColumn))
             return false;
     }
     return true;

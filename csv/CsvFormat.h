@@ -35,7 +35,8 @@ private:
 std::vector<QByteArrayView> splitFields(QByteArrayView line, int columns);
 
 // False for a value that the import would not give back as it was written:
-// a "," in any column but the last, a line break, or a Ctrl-Z.
+// a "," in any column but the last, a line break, a Ctrl-Z, or a NUL,
+// whose line the import leaves out.
 bool survives(QStringView value, bool lastColumn);
 
 }

@@ -13,7 +13,8 @@ struct LeftOutLine {
 };
 
 // A whole CSV file decoded from code page 932 before anything is stored:
-// the text of every line that decodes, in UTF-8, and the lines that do not.
+// the text of every line that decodes, in UTF-8, and the lines that do not
+// or that hold a NUL byte.
 class CsvText {
 public:
     explicit CsvText(QByteArrayView file);

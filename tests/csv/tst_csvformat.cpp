@@ -107,6 +107,7 @@ void TestCsvFormat::tellsValuesThatDoNotSurvive_data()
     QTest::newRow("LF") << "a\nb" << true << false;
     QTest::newRow("CR") << "a\rb" << true << false;
     QTest::newRow("Ctrl-Z") << QStringLiteral("a\x1a") << true << false;
+    QTest::newRow("NUL") << QString::fromUtf8("a\0b", 3) << true << false;
 }
 
 void TestCsvFormat::tellsValuesThatDoNotSurvive()

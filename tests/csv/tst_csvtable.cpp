@@ -63,6 +63,13 @@ struct Fixture {
                           {QStringLiteral("B"), QStringLiteral("Integer")}}};
 };
 
+// The bytes of a literal, NUL bytes and all.
+template <qsizetype size>
+QByteArray bytes(const char (&literal)[size])
+{
+    return QByteArray(literal, size - 1);
+}
+
 QStringList leftOut(const ImportResult& result)
 {
     QStringList lines;
@@ -96,6 +103,8 @@ class TestCsvTable : public QObject {
 private slots:
     void importsByColumnRules_data();
     void importsByColumnRules();
+    void leavesOutLinesWithNul_data();
+    void leavesOutLinesWithNul();
     void engineFailureKeepsOldRows();
     void unreadableFileKeepsOldRows();
     void exportsRowsAsWritten();
@@ -157,6 +166,46 @@ void TestCsvTable::importsByColumnRules()
     QVERIFY(!f.db.inTransaction());
     // The table changed, whether or not a line was stored in it.
     QCOMPARE(told, QStringList{"TX"});
+}
+
+void TestCsvTable::leavesOutLinesWithNul_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("leftOut");
+    const QString nul = QStringLiteral(" 値 0 のﾊﾞｲﾄ(NUL)があります");
+    const QByteArray good("7,ok,,8\r\n");
+    const QStringList goodRow{"'real',7,'ok',NULL,8"};
+
+    QTest::newRow("in a text") << bytes("1,a\0b,,2\r\n") + good << goodRow << QStringList{"1" + nul};
+    QTest::newRow("in a number") << good + bytes("1\0,a,,2\r\n") << goodRow << QStringList{"2" + nul};
+    QTest::newRow("in the last column") << good + bytes("1,a,,2\0\r\n") << goodRow << QStringList{"2" + nul};
+    QTest::newRow("alone on its line") << bytes("\0\r\n") + good << goodRow << QStringList{"1" + nul};
+    QTest::newRow("in a double-byte character") << bytes("1,\x82\0,,2\r\n") + good << goodRow
+                                                << QStringList{"1" + nul};
+    QTest::newRow("beside a line that does not decode")
+        << bytes("1,\x80,,2\r\n\0\r\n") + good << goodRow
+        << QStringList{"1 ｺｰﾄﾞﾍﾟｰｼﾞ932で読めないﾊﾞｲﾄがあります", "2" + nul};
+    QTest::newRow("after a Ctrl-Z, past the end") << good + bytes("\x1a\0\r\n") << goodRow << QStringList();
+}
+
+// A NUL byte, which only a damaged or foreign file holds, leaves its line
+// out as a line that does not decode is, and the question before the import
+// counts it among the lines left out.
+void TestCsvTable::leavesOutLinesWithNul()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, leftOut);
+    Fixture f;
+    f.write(file);
+
+    const ImportPreview preview = previewImport(f.table, readCsvText(f.path()));
+    QCOMPARE(preview.leftOut, int(leftOut.size()));
+    QCOMPARE(preview.lines, int(rows.size() + leftOut.size()));
+    const ImportResult result = importTable(f.db, f.table, f.path(), f.progress);
+    QCOMPARE(f.rows(), rows);
+    QCOMPARE(::leftOut(result), leftOut);
 }
 
 // The database fills up part-way: the old rows come back and the error names
