@@ -73,7 +73,8 @@ void Page::dateKey(QLineEdit* field, int key, Qt::KeyboardModifiers shift, const
     } else if (key == Keys::Enter) {
         ctx.shell.nextControl();
     } else if (key == Keys::Up || key == Keys::Down) {
-        QString date = field->text();
+        // A short form steps from the date it stands for.
+        QString date = typedDate(field).value_or(field->text());
         ucDt(date, key, shift, ctx.dialogs);
         field->setText(date);
     }

@@ -85,7 +85,7 @@ void TestTypedEntry::cashBookDates()
 }
 
 // The ledger's short date takes the month of the account's row the field
-// starts from, not today's.
+// starts from, not today's, and steps with ↓ from the date it stands for.
 void TestTypedEntry::ledgerDateFromItsAccount()
 {
     MainWindowFixture f;
@@ -94,8 +94,11 @@ void TestTypedEntry::ledgerDateFromItsAccount()
     press(Qt::Key_Return);
     QCOMPARE(page->a13dtE->text(), QStringLiteral("2023/01/09"));
     type(QStringLiteral("２０"));
+    press(Qt::Key_Down);
+    QCOMPARE(page->a13dtE->text(), QStringLiteral("2023/01/21"));
+    retype(QStringLiteral("2/3"));
     press(Qt::Key_Return);
-    QCOMPARE(page->a13dtE->text(), QStringLiteral("2023/01/20"));
+    QCOMPARE(page->a13dtE->text(), QStringLiteral("2023/02/03"));
 }
 
 // A summary as of a text that is no date is refused, the previous summary
