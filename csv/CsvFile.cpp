@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "Error.h"
+#include "SyncFolder.h"
 
 namespace {
 
@@ -134,4 +136,5 @@ void writeCsvFile(const QString& path, const QByteArray& bytes)
     writeAll(file, bytes, path);
     if (!file.commit())
         throw unwritable(path, file.errorString());
+    syncFolder(QFileInfo(path).path());
 }

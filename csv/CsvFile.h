@@ -14,6 +14,7 @@ void checkCsvFileToRead(const QString& path);
 QByteArray readCsvFile(const QString& path);
 
 // Replaces the file as a whole: the bytes go to a temporary file beside it,
-// which is synced and then renamed over it. On any failure the previous file
-// stays as it was and the temporary file is removed.
+// which is synced and then renamed over it, and the folder is synced so that
+// the rename stays. On any failure the previous file stays as it was and the
+// temporary file is removed.
 void writeCsvFile(const QString& path, const QByteArray& bytes);

@@ -20,6 +20,7 @@
 #include "Progress.h"
 #include "Retention.h"
 #include "Sqlite.h"
+#include "SyncFolder.h"
 
 namespace {
 
@@ -81,16 +82,6 @@ void makeFolder(const QString& folder, const QString& copyPath)
         throw copyFailed(copyPath, systemReason(ENOTDIR));
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
         throw copyFailed(copyPath, systemReason(errno));
-}
-
-// A rename survives a power cut only once the folder is synced too.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }
