@@ -15,6 +15,19 @@ Tdm::Tdm()
 
 void Tdm::finishReads()
 {
-    for (Cursor* cursor : {&qkm, &qkl, &qkg, &qgg, &qzs, &qst, &qw})
+    for (Cursor* cursor : cursors())
         cursor->finishReading();
+}
+
+void Tdm::cancelEdits()
+{
+    for (Cursor* cursor : cursors()) {
+        if (cursor->isOpen())
+            cursor->cancel();
+    }
+}
+
+std::array<Cursor*, 7> Tdm::cursors()
+{
+    return {&qkm, &qkl, &qkg, &qgg, &qzs, &qst, &qw};
 }

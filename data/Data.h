@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QObject>
 #include <QString>
 
@@ -23,6 +25,9 @@ public:
     // A copy can be put into the ledger only while no read is under way on
     // its connection: every cursor reading forward reads to its end.
     void finishReads();
+    // Putting a copy back takes back every input made after it, a grid's row
+    // not yet written too.
+    void cancelEdits();
 
     Connection csq;
     BuiltSelects selects;  // what the builder tells the cursors about their tables
@@ -41,4 +46,7 @@ signals:
     // back. It comes while the writer is still at work: a listener notes the
     // change and reads nothing until then.
     void changed(const QString& table);
+
+private:
+    std::array<Cursor*, 7> cursors();
 };

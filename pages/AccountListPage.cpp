@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "Data.h"
 #include "DataGrid.h"
+#include "TableWatch.h"
 
 using namespace Controls;
 
@@ -28,4 +29,21 @@ AccountListPage::AccountListPage(PageContext& ctx, QWidget* parent) : Page(QStri
 
     stack(a31P, dg3, a32P);
     tabOrder_ = {dg3};
+    // The list another page wrote (an import, a copy put back) is read again
+    // as the page is next shown.
+    new TableWatch(*this, ctx.dm, ctx.dialogs, {{QStringLiteral("AKZLST"), &ctx.dm.qkl}},
+                   [this](const QSet<QString>&) { showAsStored(); });
+}
+
+// In the order the list was opened in, on the account that was current: the
+// list's current row is the one the ledger page steps from.
+void AccountListPage::showAsStored()
+{
+    Cursor& qkl = ctx.dm.qkl;
+    if (!qkl.isOpen())
+        return;
+    const QString current = qkl.field(QStringLiteral("KID")).asString();
+    qkl.open();
+    if (!current.isEmpty())
+        qkl.locate(QStringLiteral("KID"), current);
 }

@@ -10,4 +10,7 @@ public:
     AccountListPage(PageContext& ctx, QWidget* parent);
 
     DataGrid* dg3;
+
+private:
+    void showAsStored();
 };

@@ -10,6 +10,7 @@
 #include "Data.h"
 #include "DataGrid.h"
 #include "EntryFields.h"
+#include "TableWatch.h"
 
 using namespace Controls;
 
@@ -18,6 +19,7 @@ CashBookPage::CashBookPage(PageContext& ctx, QWidget* parent) : EntryPage(QStrin
     buildControls();
     describePage();
     watchControls();
+    watchTables();
 }
 
 namespace {
@@ -95,6 +97,14 @@ void CashBookPage::watchControls()
     watchGrid(dg4, gridHint, [this](int key, Qt::KeyboardModifiers) { dg4KeyDown(key); });
     onClick(d01czgB, [this] { d01czgBClick(); });
     onClick(d17rgB, [this] { d17rgBClick(); });
+}
+
+// Rows another page wrote (an import, a copy put back) are read again as the
+// page is next shown.
+void CashBookPage::watchTables()
+{
+    new TableWatch(*this, ctx.dm, ctx.dialogs, {{QStringLiteral("AKZGIO"), &ctx.dm.qgg}},
+                   [this](const QSet<QString>&) { reloadRows(); });
 }
 
 void CashBookPage::d01czgBClick()

@@ -41,6 +41,7 @@ private:
     void buildControls();
     void describePage();
     void watchControls();
+    void watchTables();
     void d01czgBClick();
     void d12dtEEnter();
     void d12dtEKeyDown(int key, Qt::KeyboardModifiers shift);

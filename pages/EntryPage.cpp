@@ -206,6 +206,12 @@ void EntryPage::load()
     applyDisplayWidths(cursor);
 }
 
+void EntryPage::reloadRows()
+{
+    ctx.b.swh = rowsTail();
+    operate(int(EntryOperation::Load));
+}
+
 void EntryPage::clearEntry()
 {
     setTextOf(d.mode, newMode);

@@ -84,6 +84,8 @@ protected:
     QString rowsTail() const;
     // Opens the cursor on the builder's statement for the table with swh.
     void load();
+    // The page's rows read again as stored; the entry stays as it is.
+    void reloadRows();
     void clearEntry();
     // The cursor's current row into the entry state in modify mode; nothing
     // happens when there is no row.

@@ -13,6 +13,7 @@
 #include "EntryFields.h"
 #include "Error.h"
 #include "Numbers.h"
+#include "TableWatch.h"
 
 using namespace Controls;
 
@@ -21,6 +22,7 @@ LedgerPage::LedgerPage(PageContext& ctx, QWidget* parent) : EntryPage(QStringLit
     buildControls();
     describePage();
     watchControls();
+    watchTables();
 }
 
 namespace {
@@ -129,6 +131,35 @@ void LedgerPage::watchControls()
     watchGrid(dg1, gridHint, [this](int key, Qt::KeyboardModifiers) { dg1KeyDown(key); });
     onClick(a04rcB, [this] { a04rcBClick(); });
     onClick(a19rgB, [this] { a19rgBClick(); });
+}
+
+// The rows and the account list another page wrote (an import, an edit of
+// the list, a copy put back) are read again as the page is next shown. A
+// summary build writes LKSZ only, which this page does not show: the build
+// itself reopens the list ordered by SD, KID and takes the header's account
+// again, and that order stays, as designed, through the readings below.
+void LedgerPage::watchTables()
+{
+    new TableWatch(*this, ctx.dm, ctx.dialogs,
+                   {{QStringLiteral("AKZDTY"), &ctx.dm.qkm}, {QStringLiteral("AKZLST"), &ctx.dm.qkl}},
+                   [this](const QSet<QString>& tables) { showAsStored(tables.contains(QStringLiteral("AKZLST"))); });
+}
+
+// The list is opened again in the order it was opened in and the header's
+// account taken from it again, with its rows; the list then goes back to its
+// current row, which Up and Down step from. The entry stays as it is.
+void LedgerPage::showAsStored(bool listChanged)
+{
+    Cursor& qkl = ctx.dm.qkl;
+    if (listChanged && qkl.isOpen()) {
+        const QString listRow = qkl.field(QStringLiteral("KID")).asString();
+        qkl.open();
+        retakeAccount();
+        if (!listRow.isEmpty())
+            qkl.locate(QStringLiteral("KID"), listRow);
+    } else if (ctx.dm.qkm.isOpen()) {
+        reloadRows();
+    }
 }
 
 void LedgerPage::a04rcBClick()

@@ -58,6 +58,8 @@ private:
     void buildControls();
     void describePage();
     void watchControls();
+    void watchTables();
+    void showAsStored(bool listChanged);
     QString accountCondition() const;
     void takeAccount();
     void stepAccount(int key);

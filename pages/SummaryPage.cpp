@@ -14,6 +14,7 @@
 #include "LatestRows.h"
 #include "LedgerPage.h"
 #include "Numbers.h"
+#include "TableWatch.h"
 
 using namespace Controls;
 
@@ -43,6 +44,13 @@ SummaryPage::SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent)
         b01dtE, [this] { b01dtEEnter(); }, [this] { b01dtEExit(); },
         [this](int key, Qt::KeyboardModifiers shift) { b01dtEKeyDown(key, shift); });
     onClick(b02skB, [this] { b02skBClick(); });
+    // LKSZ written by another page (an import, a copy put back) shows in an
+    // open grid as the page is next shown. Stale on purpose: a grid not opened
+    // since the start stays empty until the first build, and the summary is
+    // the result of the last build, so the ledger rows and the account list
+    // are not watched.
+    new TableWatch(*this, ctx.dm, ctx.dialogs, {{QStringLiteral("LKSZ"), &ctx.dm.qzs}},
+                   [this](const QSet<QString>&) { showAgain(); });
 }
 
 void SummaryPage::ud2()

@@ -28,8 +28,6 @@ public:
     void uq2(Operation kind) { uq2(int(kind)); }
     // Clears the summary date.
     void ud2();
-    // An open summary grid reads LKSZ again, after the ledger changed under it.
-    void showAgain();
 
     QLineEdit* b01dtE;
     QPushButton* b02skB;
@@ -47,6 +45,8 @@ private:
     void openSum(const QString& sql);
     void writeRow(const QString& kind);
     void fillSlots();
+    // An open summary grid reads LKSZ again, after another page changed it.
+    void showAgain();
     void showSummary();
 
     LedgerPage& ledger_;

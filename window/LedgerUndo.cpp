@@ -5,13 +5,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "CashBookPage.h"
 #include "Data.h"
 #include "Dialogs.h"
 #include "Errors.h"
-#include "LedgerPage.h"
 #include "MavoU.h"
-#include "SummaryPage.h"
 
 namespace {
 
@@ -82,11 +79,11 @@ void LedgerUndo::takeBack()
     window_.setHint(copyMade(newest) + QStringLiteral("に戻しました"));
 }
 
-// Every page shows the ledger as it now is, as at the first activation; the
-// summary grid, when it was open, shows the restored summary.
+// Every page shows the ledger as it now is, each keeping its entry and its
+// account. A row still being edited in a grid was typed after the copy, and
+// goes back with the rest.
 void LedgerUndo::showRestored()
 {
-    window_.ts1->ud3();
-    window_.ts2->showAgain();
-    window_.ts5->ud5(CashBookPage::View::Reset);
+    dm_.cancelEdits();
+    window_.showAsStored();
 }

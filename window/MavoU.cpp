@@ -28,6 +28,7 @@
 #include "Style.h"
 #include "StartCopy.h"
 #include "SummaryPage.h"
+#include "TableWatch.h"
 
 namespace {
 
@@ -225,6 +226,12 @@ void TmavoF::setHint(const QString& hint)
 void TmavoF::uqCdb()
 {
     schema_.uqCdb();
+}
+
+void TmavoF::showAsStored()
+{
+    for (TableWatch* watch : findChildren<TableWatch*>())
+        watch->markAll();
 }
 
 // A ledger that another program holds cannot be worked on at all: once the

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QTabBar>
 
 #include "Backup.h"
 #include "CashBookPage.h"
@@ -14,9 +13,11 @@
 #include "DataFixture.h"
 #include "LedgerPage.h"
 #include "MainWindowFixture.h"
-#include "PageControl.h"
+#include "PageTrips.h"
 
 Q_DECLARE_METATYPE(Dialogs::Answer)
+
+using namespace PageTrips;
 
 namespace {
 
@@ -46,25 +47,6 @@ QStringList shown(const Cursor& cursor)
         all << values.join(u',');
     }
     return all;
-}
-
-void writeCsv(const QString& file, const QByteArray& bytes)
-{
-    const QString path = QDir::currentPath() + QStringLiteral("/口座/CSV/") + file;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile out(path);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-}
-
-// From the tab strip to the CSV page, and its import button by its Alt key.
-void importByKey(MainWindowFixture& f, Qt::Key letter)
-{
-    f.window->pc->tabBar()->setFocus();
-    while (f.window->pc->currentWidget() != f.window->ts4)
-        press(Qt::Key_Right);
-    press(letter, Qt::AltModifier);
-    QTest::qWait(200);
 }
 
 QString question(const LedgerCopy& copy, const QString& operation)
@@ -143,7 +125,9 @@ void TestLedgerUndo::importTakenBack()
     QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Question);
     QCOMPARE(f.dialogs.shown.last().text, question(copies.front(), QStringLiteral("CSV 読込")));
     QCOMPARE(rows(f, table), before);
+    showPage(f, w.ts5);
     QCOMPARE(shown(f.dm.qgg), cashBook);
+    showPage(f, w.ts1);
     QCOMPARE(shown(f.dm.qkl), accounts);
     QCOMPARE(w.ts1->a02nmL->text(), accountName);
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class Cursor;
+class Dialogs;
+class QWidget;
+class Tdm;
+
+// A table a page shows, and the cursor that holds what the page shows of it.
+struct ShownTable {
+    QString table;
+    Cursor* cursor;
+};
+
+// Keeps a page in step with the tables it shows. A table the data module
+// tells as changed while the page is hidden is marked, and the page reads the
+// marked tables again as it is next shown. A change told while the page is
+// shown is the page's own and already on it: a registration, a recalculation
+// and the date order read their rows again, and a grid's write-back is the
+// row its cursor holds. Nothing is read while a change is told: the writer is
+// still at work then.
+class TableWatch : public QObject {
+    Q_OBJECT
+
+public:
+    using Reread = std::function<void(const QSet<QString>& tables)>;
+
+    // Belongs to the page; reread reads the tables given again.
+    TableWatch(QWidget& page, Tdm& dm, Dialogs& dialogs, QList<ShownTable> shown, Reread reread);
+
+    // The whole ledger changed (a copy was put back): every table is marked,
+    // and read again at once when the page is the one shown.
+    void markAll();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void mark(const QString& table);
+    void rereadMarked();
+
+    QWidget& page_;
+    Dialogs& dialogs_;
+    QList<ShownTable> shown_;
+    Reread reread_;
+    QSet<QString> marked_;
+};
