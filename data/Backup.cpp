@@ -142,18 +142,18 @@ void CopyInMaking::fail(int code) const
 
 bool CopyInMaking::step(int pages)
 {
-    if (done_)
+    if (complete_)
         return true;
     const int rc = sqlite3_backup_step(backup_, pages);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_OK)
         return false;
     if (rc != SQLITE_DONE)
         fail(rc);
-    putInPlace();
+    finishCopy();
     return true;
 }
 
-void CopyInMaking::putInPlace()
+void CopyInMaking::finishCopy()
 {
     sqlite3_backup_finish(backup_);
     backup_ = nullptr;
@@ -161,6 +161,12 @@ void CopyInMaking::putInPlace()
     copy_ = nullptr;
     if (rc != SQLITE_OK)
         fail(rc);
+    complete_ = true;
+}
+
+void CopyInMaking::putInPlace(const QString& path)
+{
+    path_ = path;
     // The engine synced the file as the copy completed.
     if (std::rename(QFile::encodeName(part_).constData(), QFile::encodeName(path_).constData()) != 0)
         throw copyFailed(path_, systemReason(errno));
@@ -232,6 +238,7 @@ void Backups::copyBefore(CopyReason reason, Progress& progress)
         if (!progress.advance(copy.pagesDone(), copy.pageCount()))
             throw WorkStopped(QStringLiteral("バックアップの作成を中止しました。何も変更していません"));
     }
+    copy.putInPlace(newCopyPath(reason));
     keepNewest();
 }
 
@@ -260,6 +267,8 @@ bool Backups::stepStartCopy(int pages)
     try {
         if (!startCopy_->step(pages))
             return true;
+        // Writes made since it began reached it: it is named when complete.
+        startCopy_->putInPlace(newCopyPath(CopyReason::Start));
     } catch (const MavoError&) {
         startCopy_.reset();
         throw;
@@ -317,7 +326,7 @@ void Backups::keepNewest()
         QFile::remove(all[i].path);
     const QDir dir(folder());
     for (const QString& part : dir.entryList({QStringLiteral("SQDB-*.DB") + partSuffix}, QDir::Files)) {
-        if (!startCopy_ || dir.filePath(part) != startCopy_->path() + partSuffix)
+        if (!startCopy_ || dir.filePath(part) != startCopy_->partPath())
             QFile::remove(dir.filePath(part));
     }
 }

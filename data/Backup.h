@@ -22,9 +22,9 @@ struct LedgerCopy {
 };
 
 // A copy being made, page by page, from the open ledger into a temporary file
-// beside its final name. Only a complete copy, synced, is renamed into place,
-// so a copy cut short never passes for one; the temporary file goes with the
-// object.
+// named after the given path. Only a complete copy, synced, is renamed into
+// place, so a copy cut short never passes for one; the temporary file goes
+// with the object.
 class CopyInMaking {
 public:
     CopyInMaking(Connection& ledger, const QString& path);
@@ -33,23 +33,27 @@ public:
     CopyInMaking& operator=(const CopyInMaking&) = delete;
 
     // Copies up to the given number of pages more; true once the copy is
-    // complete and in place. While the ledger is in the middle of writing
+    // complete and synced. While the ledger is in the middle of writing
     // nothing is copied. The ledger's own writes meanwhile reach the copy.
     bool step(int pages);
+    // Gives the complete copy its name. The copy holds the ledger as it was
+    // when it completed, so that is the moment its name should tell.
+    void putInPlace(const QString& path);
     int pagesDone() const;
     int pageCount() const;
-    const QString& path() const { return path_; }
+    QString partPath() const { return part_; }
 
 private:
     void openCopy(Connection& ledger);
     void release();
     [[noreturn]] void fail(int code) const;
-    void putInPlace();
+    void finishCopy();
 
     QString path_;
     QString part_;
     sqlite3* copy_ = nullptr;
     sqlite3_backup* backup_ = nullptr;
+    bool complete_ = false;
     bool done_ = false;
 };
 

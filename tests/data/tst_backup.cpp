@@ -213,14 +213,20 @@ void TestBackup::oldCopiesGo()
     QVERIFY(f.filesInFolder().contains(QStringLiteral("メモ.txt")));
 }
 
+// The start copy takes the writes made while it is under way, so its name
+// tells the moment it completed: Ctrl+Z's question then says what comes back.
 void TestBackup::startCopyFollowsWrites()
 {
     Fixture f;
     f.makeFile(QStringLiteral("SQDB-%1-090000-起動.DB").arg(QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyyMMdd"))));
     QVERIFY(f.backups.startCopyDue());
     f.backups.beginStartCopy();
+    const qint64 begun = QDateTime::currentSecsSinceEpoch();
     QVERIFY(f.backups.stepStartCopy(10));
+    // A write made a second later on the clock than the copy began.
+    QTRY_VERIFY(QDateTime::currentSecsSinceEpoch() > begun);
     f.db.exec(QStringLiteral("update AKZGIO set ZG = -1 where CNT = 1"));
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     int steps = 1;
     while (f.backups.stepStartCopy(10))
         ++steps;
@@ -231,6 +237,7 @@ void TestBackup::startCopyFollowsWrites()
     QCOMPARE(copies.size(), size_t(2));
     QCOMPARE(copies[0].operation, QStringLiteral("起動"));
     QCOMPARE(copies[0].made.date(), QDate::currentDate());
+    QVERIFY2(copies[0].made >= written, qPrintable(copies[0].made.toString(Qt::ISODate) + QStringLiteral(" < ") + written.toString(Qt::ISODate)));
     QString integrity;
     QCOMPARE(copiedRows(f, copies[0].path, &integrity), f.rowsOf(f.db.handle()));
     QCOMPARE(integrity, QStringLiteral("'ok'"));
