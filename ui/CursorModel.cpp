@@ -5,6 +5,20 @@
 #include "Cursor.h"
 #include "Error.h"
 
+namespace {
+
+// What a cell can show of its text: far more characters than the widest
+// column of any screen holds. A damaged or foreign file may hold megabytes
+// in one value; measured for the column's width and laid out at every paint,
+// all of it held the window for many seconds.
+QString shownPart(const QString& text)
+{
+    constexpr qsizetype shown = 2000;
+    return text.size() > shown ? text.first(shown) : text;
+}
+
+}
+
 CursorModel::CursorModel(Cursor& cursor, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), cursor_(cursor), columns_(std::move(columns))
 {
@@ -52,6 +66,7 @@ QVariant CursorModel::data(const QModelIndex& index, int role) const
     const Value& value = cursor_.value(index.row(), field);
     switch (role) {
     case Qt::DisplayRole:
+        return shownPart(value.text);
     case Qt::EditRole:
         return value.text;
     case Qt::TextAlignmentRole:

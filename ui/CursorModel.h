@@ -16,9 +16,11 @@ struct GridColumn {
 };
 
 // The rows of a cursor as a table of the grid's persistent columns. NULL shows
-// as an empty cell; the row indicator marks the cursor's current row and its
-// editing state. Rows come as the cursor reads them. Edits go through the cursor: a cell of its current row takes
-// a typed text, submit posts the pending row and revert cancels it.
+// as an empty cell, and a very long text only as far as a cell can show it
+// (an edit still takes the whole text); the row indicator marks the cursor's
+// current row and its editing state. Rows come as the cursor reads them.
+// Edits go through the cursor: a cell of its current row takes a typed text,
+// submit posts the pending row and revert cancels it.
 class CursorModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -214,7 +214,8 @@ void DataGrid::applyWidths()
 
 // A field by its widest value; a text field never wider than the characters
 // its column holds. As in Qt's own sizing to contents, only the first rows
-// are measured: a long ledger would cost a moment at every reload.
+// are measured: a long ledger would cost a moment at every reload. The model
+// shows a long text only as far as a cell could, so no text costs more.
 int DataGrid::fieldWidth(int column, int field)
 {
     measured_.resize(size_t(model_->columnCount()), -1);

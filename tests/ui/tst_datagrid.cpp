@@ -100,6 +100,7 @@ private slots:
     void pageKeysReachTheEnds();
     void refusedTextKeepsItsCell();
     void refusedWriteKeepsTheRow();
+    void hugeTextShowsAsFarAsACellCan();
 };
 
 void TestDataGrid::typedTextIsStoredWhenTheRowChanges()
@@ -362,6 +363,35 @@ void TestDataGrid::refusedWriteKeepsTheRow()
     QCOMPARE(f.grid->currentIndex(), f.grid->model()->index(2, 1));
     QCOMPARE(f.cursor().recNo(), 2);
     QCOMPARE(f.t.stored(), storedThree);
+}
+
+// A text of megabytes, which only a damaged or foreign file holds, is shown
+// and measured only as far as a cell could show it: its column is as wide as
+// for any text longer than its field holds, a column without a length stays
+// within the grid, and an edit still starts from the whole text.
+void TestDataGrid::hugeTextShowsAsFarAsACellCan()
+{
+    constexpr int huge = 5'000'000;
+    GridFixture f;
+    // Twice the characters its field holds.
+    f.t.dm.csq.exec(QStringLiteral("update ZZLIST set NOTE = 'ｱxｱxｱxｱxｱxｱx' where NO = 2"));
+    f.t.open(f.cursor());
+    QVERIFY(f.start());
+    const int noteWidth = f.grid->columnWidth(2);
+
+    f.t.dm.csq.exec(QStringLiteral("update ZZLIST set NOTE = replace(hex(zeroblob(%1)), '00', 'ｱx'),"
+                                   " QTY = replace(hex(zeroblob(%1)), '00', 'ｱx') where NO = 2")
+                        .arg(huge / 2));
+    f.t.open(f.cursor());
+    f.grid->grab();
+    for (const int column : {2, 3}) {
+        const QString shown = f.cell(1, column);
+        QVERIFY2(shown.size() < 10'000, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.startsWith(QStringLiteral("ｱxｱxｱxｱx")));
+        QVERIFY(f.grid->columnWidth(column) <= f.grid->viewport()->width());
+        QCOMPARE(f.grid->model()->index(1, column).data(Qt::EditRole).toString().size(), huge);
+    }
+    QCOMPARE(f.grid->columnWidth(2), noteWidth);
 }
 
 QTEST_MAIN(TestDataGrid)
