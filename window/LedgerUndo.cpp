@@ -10,18 +10,18 @@
 #include "Errors.h"
 #include "MavoU.h"
 
-namespace {
-
-// The operation as the user reads it; a copy's file name keeps it short.
-QString shownName(const QString& operation)
+// A copy's file name keeps the operation short.
+QString shownOperation(const QString& operation)
 {
     return operation == u"CSV読込" ? QStringLiteral("CSV 読込") : operation;
 }
 
+namespace {
+
 QString copyMade(const LedgerCopy& copy)
 {
     return QStringLiteral("%1 の %2の前").arg(copy.made.toString(QStringLiteral("MM/dd HH:mm")),
-                                             shownName(copy.operation));
+                                             shownOperation(copy.operation));
 }
 
 // A grid's open editor keeps Ctrl+Z whatever it holds: the ledger is not
@@ -55,7 +55,7 @@ bool LedgerUndo::eventFilter(QObject* watched, QEvent* event)
     QWidget* focused = QApplication::focusWidget();
     if (watched != focused || focused->window() != &window_ || hasTypingOfItsOwn(focused))
         return false;
-    guarded(dialogs_, [this] { takeBack(); });
+    takeBack();
     return true;
 }
 
@@ -66,17 +66,23 @@ void LedgerUndo::takeBack()
         dialogs_.information(QStringLiteral("戻せるバックアップがありません"));
         return;
     }
-    const LedgerCopy& newest = copies.front();
-    const QString question = copyMade(newest) + QStringLiteral("に戻しますか。その後の入力も戻ります");
+    goBackTo(copies.front());
+}
+
+void LedgerUndo::goBackTo(const LedgerCopy& copy)
+{
+    const QString question = copyMade(copy) + QStringLiteral("に戻しますか。その後の入力も戻ります");
     if (dialogs_.question(question) != Dialogs::Answer::Yes)
         return;
-    {
-        const auto progress = dialogs_.progress(QStringLiteral("元に戻しています"));
-        dm_.finishReads();
-        dm_.backups.restore(newest, *progress);
-    }
-    showRestored();
-    window_.setHint(copyMade(newest) + QStringLiteral("に戻しました"));
+    guarded(dialogs_, [&] {
+        {
+            const auto progress = dialogs_.progress(QStringLiteral("元に戻しています"));
+            dm_.finishReads();
+            dm_.backups.restore(copy, *progress);
+        }
+        showRestored();
+        window_.setHint(copyMade(copy) + QStringLiteral("に戻しました"));
+    });
 }
 
 // Every page shows the ledger as it now is, each keeping its entry and its

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class Dialogs;
 class Tdm;
 class TmavoF;
+struct LedgerCopy;
 
 // Ctrl+Z takes the ledger back to its newest copy, after asking, wherever the
 // focused control has no typing of its own to take back: a button, a grid, an
@@ -18,6 +20,11 @@ class LedgerUndo : public QObject {
 public:
     LedgerUndo(TmavoF& window, Tdm& dm, Dialogs& dialogs);
 
+    // Asks, then takes the ledger back to the given copy, keeping the ledger
+    // as it was in a copy of its own; every page then shows it as stored.
+    // An error is shown in a box and goes no further.
+    void goBackTo(const LedgerCopy& copy);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -29,3 +36,6 @@ private:
     Tdm& dm_;
     Dialogs& dialogs_;
 };
+
+// The operation a copy was made before, as the user reads it.
+QString shownOperation(const QString& operation);
