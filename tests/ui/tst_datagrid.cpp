@@ -281,7 +281,9 @@ void TestDataGrid::tabWalksTheCellsAcrossRows()
 // A text that is no whole number stays in its cell, with the message, until
 // it is corrected or undone; no move passes it.
 // PgDn moves a page down, and onto the last row when less than a page
-// remains; PgUp comes back the same way to the first row.
+// remains; PgUp comes back the same way to the first row. A page is the rows
+// wholly shown: from the top row PgDn goes to the last of them, and the next
+// PgDn brings that row to the top with the new current row last again.
 void TestDataGrid::pageKeysReachTheEnds()
 {
     GridFixture f;
@@ -290,14 +292,20 @@ void TestDataGrid::pageKeysReachTheEnds()
     f.t.open(f.cursor());
     QVERIFY(f.start());
     const int last = f.cursor().recordCount() - 1;
+    const int shown = f.grid->viewport()->height() / f.grid->rowHeight(0);
 
     QList<int> down;
+    QList<int> top;
     for (int n = 0; n < 20 && f.cursor().recNo() < last; ++n) {
         press(Qt::Key_PageDown);
         down << f.cursor().recNo();
+        top << f.grid->rowAt(0);
     }
     QCOMPARE(down.last(), last);
-    QVERIFY2(down.first() > 1 && down.size() > 1, qPrintable(QString::number(down.first())));
+    QVERIFY2(shown > 2 && down.size() > 2, qPrintable(QString::number(shown)));
+    QCOMPARE(down.first(), shown - 1);
+    QCOMPARE(top.first(), 0);
+    QCOMPARE(top[1], down.first());
     // Every page but the last is as long as the first.
     for (int i = 1; i + 1 < down.size(); ++i)
         QCOMPARE(down[i] - down[i - 1], down.first());
