@@ -20,6 +20,18 @@ const QString rows = QStringLiteral(
     "case when i % 97 = 0 then NULL when i % 89 = 0 then 'x' || (i % 2) else (700 - i) / 3 end, "
     "'2022/10/01', i % 5, NULL, i, 'r' || i from n");
 
+// Rows as an import with an empty CNT column leaves them, more than two pages
+// of them, the last ones numbered after it: a page boundary falls among the
+// rows without a CNT whichever way the cursor reads.
+QString withoutCount(int numbered)
+{
+    return QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                          "insert into AKZGIO (CNT, DT, SG, NG, ZG, TYO) select "
+                          "case when i > %2 then i end, '2022/10/01', i % 5, NULL, i, 'r' || i from n")
+        .arg(rowCount)
+        .arg(rowCount - numbered);
+}
+
 // The cash book table of a new ledger, filled with the rows above, read
 // through the builder's SELECT as the pages read it.
 struct Pages {
@@ -27,7 +39,7 @@ struct Pages {
     Tdm dm;
     Builder b{dm, [](const QString&) {}};
 
-    explicit Pages(bool countIndex)
+    explicit Pages(bool countIndex, const QString& fill = rows)
     {
         dm.csq.open(ledger.databasePath());
         b.stdb = QStringLiteral("csq");
@@ -36,7 +48,7 @@ struct Pages {
         b.uexSql();
         if (countIndex)
             createCountIndex(dm.csq, QStringLiteral("AKZGIO"));
-        dm.csq.exec(rows);
+        dm.csq.exec(fill);
     }
 
     QString select(const QString& swh)
@@ -106,13 +118,16 @@ void TestCursorPages::walksInTheEnginesOrder_data()
     QTest::addColumn<QString>("swh");
     QTest::addColumn<bool>("countIndex");
     QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QString>("fill");
 
-    QTest::newRow("by CNT over its index") << " order by CNT " << true << true;
-    QTest::newRow("by CNT sorted") << " order by CNT " << false << true;
-    QTest::newRow("a condition, by CNT") << " where SG < 4 order by CNT " << true << true;
-    QTest::newRow("a search, by CNT") << " where TYO like '%1%' order by CNT " << true << true;
-    QTest::newRow("another order") << " order by ZG desc " << true << false;
-    QTest::newRow("no order") << QString() << true << false;
+    QTest::newRow("by CNT over its index") << " order by CNT " << true << true << rows;
+    QTest::newRow("by CNT sorted") << " order by CNT " << false << true << rows;
+    QTest::newRow("a condition, by CNT") << " where SG < 4 order by CNT " << true << true << rows;
+    QTest::newRow("a search, by CNT") << " where TYO like '%1%' order by CNT " << true << true << rows;
+    QTest::newRow("another order") << " order by ZG desc " << true << false << rows;
+    QTest::newRow("no order") << QString() << true << false << rows;
+    QTest::newRow("pages without CNT") << " order by CNT " << true << true << withoutCount(0);
+    QTest::newRow("pages without CNT, then numbered") << " order by CNT " << true << true << withoutCount(250);
 }
 
 void TestCursorPages::walksInTheEnginesOrder()
@@ -120,7 +135,8 @@ void TestCursorPages::walksInTheEnginesOrder()
     QFETCH(QString, swh);
     QFETCH(bool, countIndex);
     QFETCH(bool, byKey);
-    Pages p(countIndex);
+    QFETCH(QString, fill);
+    Pages p(countIndex, fill);
     const QString sql = p.select(swh);
     const QStringList expected = p.engine(sql);
     QVERIFY(expected.size() > 100);
