@@ -82,11 +82,14 @@ wait_idle() {
 
 # Kills the program and notes in $killed whether it died in the middle of
 # writing, leaving a rollback journal that the next opening of the file has
-# to play back.
+# to play back. The watcher below may have killed it already, and the shell
+# reaped it: only a program that ended by itself fails.
 kill_mavo() {
-  kill -KILL "$mavo_pid"
-  wait "$mavo_pid" 2>/dev/null || true
+  local status=0
+  kill -KILL "$mavo_pid" 2>/dev/null || true
+  wait "$mavo_pid" 2>/dev/null || status=$?
   mavo_pid=""
+  [ "$status" = 137 ] || fail "the program ended by itself before it was killed (exit status $status)"
   killed=""
   if [ "$(head -c 8 "$db-journal" 2>/dev/null | od -An -tx1 | tr -d ' ')" = d9d505f920a163d7 ]; then
     killed=", while writing"
@@ -247,7 +250,7 @@ for delay in 0 0.002 0.01; do
   (
     until journal_is_hot; do kill -0 "$mavo_pid" 2>/dev/null || exit 1; done
     [ "$delay" = 0 ] || sleep "$delay"
-    kill -KILL "$mavo_pid"
+    kill -KILL "$mavo_pid" 2>/dev/null || true
   ) &
   watcher=$!
   take_back
