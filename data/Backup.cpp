@@ -283,9 +283,13 @@ void Backups::dropStartCopy()
     startCopy_.reset();
 }
 
+// The backup API writes the ledger past the commit hook, so the file check
+// is made here: before anything, and again once the step back is kept.
 void Backups::restore(const LedgerCopy& copy, Progress& progress)
 {
+    ledger_.checkTheLedger();
     copyBefore(CopyReason::Undo, progress);
+    ledger_.checkTheLedger();
     sqlite3* source = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(copy.path).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_backup* backup = rc == SQLITE_OK ? sqlite3_backup_init(ledger_.handle(), "main", source, "main") : nullptr;

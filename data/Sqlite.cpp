@@ -47,14 +47,19 @@ int Value::compare(const Value& a, const Value& b)
 
 namespace {
 
+EngineError ledgerLost(sqlite3* db)
+{
+    return EngineError(QStringLiteral("台帳 %1 は Mavo の起動後に削除されたか別のファイルに置き換えられたため、"
+                                      "書き込みませんでした。Mavo を起動し直してください")
+                           .arg(QString::fromUtf8(sqlite3_db_filename(db, "main"))),
+                       SQLITE_CONSTRAINT_COMMITHOOK);
+}
+
 EngineError engineError(sqlite3* db)
 {
     const int code = sqlite3_extended_errcode(db);
     if (code == SQLITE_CONSTRAINT_COMMITHOOK)
-        return EngineError(QStringLiteral("台帳 %1 は Mavo の起動後に削除されたか別のファイルに置き換えられたため、"
-                                          "書き込みませんでした。Mavo を起動し直してください")
-                               .arg(QString::fromUtf8(sqlite3_db_filename(db, "main"))),
-                           code);
+        return ledgerLost(db);
     // sum() past 64 bits: the program's own words for an overflow.
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     if (message == u"integer overflow")
@@ -347,12 +352,22 @@ std::optional<Connection::FileIdentity> Connection::identityOf(const QString& pa
 
 int Connection::beforeCommit(void* connection)
 {
-    const auto* self = static_cast<const Connection*>(connection);
+    return static_cast<const Connection*>(connection)->holdsTheLedger() ? 0 : 1;
+}
+
+bool Connection::holdsTheLedger() const
+{
     // An in-memory database has no file to lose.
-    if (!self->identity_)
-        return 0;
-    const std::optional<FileIdentity> now = identityOf(self->path_);
-    return now && now == self->identity_ ? 0 : 1;
+    if (!identity_)
+        return true;
+    const std::optional<FileIdentity> now = identityOf(path_);
+    return now && now == identity_;
+}
+
+void Connection::checkTheLedger() const
+{
+    if (!holdsTheLedger())
+        throw ledgerLost(db_.get());
 }
 
 qint64 Connection::pragmaValue(const char* name)

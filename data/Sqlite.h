@@ -130,6 +130,11 @@ public:
     // once outside a transaction.
     void noteChanged(const QString& table);
 
+    // Throws the error of a commit turned down for the file when the ledger
+    // at the opened path is no longer the file this connection holds: for a
+    // write that passes no commit, as a copy put in through the backup API.
+    void checkTheLedger() const;
+
     sqlite3* handle() const;
     bool inTransaction() const;
     // Rows changed by the last INSERT, UPDATE or DELETE, and the rowid the
@@ -148,6 +153,7 @@ private:
     // would otherwise take every later write with it unseen, as the lock
     // keeps the engine from looking at the path again.
     static int beforeCommit(void* connection);
+    bool holdsTheLedger() const;
     static void rowWritten(void* connection, int operation, const char* database, const char* table,
                            qint64 rowid);
     static void rolledBack(void* connection);

@@ -49,6 +49,12 @@ QStringList shown(const Cursor& cursor)
     return all;
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString question(const LedgerCopy& copy, const QString& operation)
 {
     return copy.made.toString(QStringLiteral("MM/dd HH:mm")) + QStringLiteral(" の ") + operation
@@ -69,6 +75,8 @@ private slots:
     void otherAnswersChangeNothing();
     void typingKeepsItsUndo();
     void noCopyNoCopyMade();
+    void ledgerGoneRefused_data();
+    void ledgerGoneRefused();
 };
 
 void TestLedgerUndo::importTakenBack_data()
@@ -211,6 +219,48 @@ void TestLedgerUndo::noCopyNoCopyMade()
     QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Information);
     QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("戻せるバックアップがありません"));
     QCOMPARE(rows(f, QStringLiteral("AKZGIO")), before);
+}
+
+void TestLedgerUndo::ledgerGoneRefused_data()
+{
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("moved aside") << true << false;
+    QTest::newRow("replaced") << true << true;
+    QTest::newRow("deleted") << false << false;
+}
+
+// SQDB.DB taken away while the window runs: Ctrl+Z says the ledger was not
+// written, as a registration does, and neither file changes.
+void TestLedgerUndo::ledgerGoneRefused()
+{
+    QFETCH(bool, moved);
+    QFETCH(bool, replaced);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    writeCsv(QStringLiteral("現金.CSV"), "5,2023/01/02,,300,300,abc\r\n");
+    importByKey(f, Qt::Key_H);
+    const QStringList imported = rows(f, QStringLiteral("AKZGIO"));
+    const size_t copies = f.dm.backups.copies().size();
+
+    const QString path = f.ledger.databasePath();
+    const QString aside = path + QStringLiteral(".old");
+    QVERIFY(moved ? QFile::rename(path, aside) : QFile::remove(path));
+    if (replaced)
+        QVERIFY(QFile::copy(aside, path));
+    const QByteArray inPlace = replaced ? fileBytes(path) : QByteArray();
+
+    undo();
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(f.dialogs.shown.last().text,
+             QStringLiteral("台帳 %1 は Mavo の起動後に削除されたか別のファイルに置き換えられたため、"
+                            "書き込みませんでした。Mavo を起動し直してください.")
+                 .arg(path));
+    QCOMPARE(rows(f, QStringLiteral("AKZGIO")), imported);
+    QCOMPARE(f.dm.backups.copies().size(), copies);
+    QCOMPARE(QFile::exists(path), replaced);
+    if (replaced)
+        QCOMPARE(fileBytes(path), inPlace);
 }
 
 QTEST_MAIN(TestLedgerUndo)
