@@ -11,6 +11,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include "CopyChooser.h"
 #include "Style.h"
 
 QString programTitle()
@@ -141,4 +142,10 @@ bool MessageBoxDialogs::confirm(const QString& text)
 std::unique_ptr<Progress> MessageBoxDialogs::progress(const QString& label)
 {
     return std::make_unique<ProgressWindow>(parent_, label);
+}
+
+std::optional<int> MessageBoxDialogs::chooseCopy(const QList<QStringList>& rows)
+{
+    CopyChooser chooser(rows, parent_);
+    return chooser.choose();
 }

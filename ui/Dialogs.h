@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "Progress.h"
 
@@ -26,6 +29,9 @@ public:
     // more than about half a second. Only work that leaves the data as it was
     // when stopped may report through it.
     virtual std::unique_ptr<Progress> progress(const QString& label) = 0;
+    // The list of the ledger's copies, one row of column texts each, the
+    // first row chosen: ↑↓ choose, Enter gives the chosen row, Esc none.
+    virtual std::optional<int> chooseCopy(const QList<QStringList>& rows) = 0;
 };
 
 // Runs work that reports through a progress window, and closes that window
@@ -53,6 +59,7 @@ public:
     bool confirm(const QString& text) override;
     void error(const QString& text) override;
     std::unique_ptr<Progress> progress(const QString& label) override;
+    std::optional<int> chooseCopy(const QList<QStringList>& rows) override;
 
 private:
     QWidget* parent_;

@@ -15,6 +15,7 @@
 #include "AccountListPage.h"
 #include "CashBookPage.h"
 #include "Controls.h"
+#include "CopyList.h"
 #include "CsvPage.h"
 #include "Data.h"
 #include "Dialogs.h"
@@ -83,7 +84,8 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
     setQtTabOrder();
     qApp->installEventFilter(this);
     new ScreenFit(this, QPoint(190, 120), QSize(902, 633));
-    new LedgerUndo(*this, dm, *dialogs_);
+    auto* undo = new LedgerUndo(*this, dm, *dialogs_);
+    new CopyList(*this, dm, *dialogs_, *undo);
     startCopy_ = new StartCopy(dm.backups, [this](const QString& text) { StatusBar1->showMessage(text); }, this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QString>
@@ -10,10 +11,12 @@
 
 // Records every box the program shows and gives scripted answers to its
 // questions ("はい" when nothing is scripted). A confirmation takes its answer
-// from the same list: Yes stands for OK, anything else for Cancel.
+// from the same list: Yes stands for OK, anything else for Cancel. The list
+// of copies takes the scripted row, or is closed with Esc when none is left;
+// its text is its rows, one line each, the columns parted by " | ".
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Information, Question, Confirmation, Error };
+    enum class Kind { Information, Question, Confirmation, Error, CopyList };
     struct Shown {
         Kind kind;
         QString text;
@@ -45,6 +48,15 @@ public:
         return std::make_unique<ScriptedProgress>(*this, int(watched.size()) - 1);
     }
 
+    std::optional<int> chooseCopy(const QList<QStringList>& rows) override
+    {
+        QStringList lines;
+        for (const QStringList& row : rows)
+            lines << row.join(QStringLiteral(" | "));
+        shown << Shown{Kind::CopyList, lines.join(u'\n')};
+        return chosen.isEmpty() ? std::nullopt : chosen.takeFirst();
+    }
+
     QStringList texts() const
     {
         QStringList all;
@@ -55,6 +67,7 @@ public:
 
     QList<Shown> shown;
     QList<Answer> answers;
+    QList<std::optional<int>> chosen;
     QList<Watched> watched;
     int stopAt = -1;
 

@@ -22,6 +22,7 @@ public:
     bool confirm(const QString&) override { return false; }
     void error(const QString& text) override { keep(text); }
     std::unique_ptr<Progress> progress(const QString&) override { return std::make_unique<SilentProgress>(); }
+    std::optional<int> chooseCopy(const QList<QStringList>&) override { return std::nullopt; }
 
     QString firstText;
 

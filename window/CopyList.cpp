@@ -1,0 +1,87 @@
+#include "CopyList.h"
+
+#include <optional>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+
+#include "CopyContents.h"
+#include "Data.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "LedgerUndo.h"
+#include "MavoU.h"
+
+namespace {
+
+QString rowsText(const std::optional<qint64>& rows)
+{
+    return rows ? QLocale(QLocale::Japanese).toString(*rows) : QStringLiteral("読めません");
+}
+
+// Whole kilobytes, rounded up, so a copy is never shown as empty.
+QString sizeText(qint64 bytes)
+{
+    return QLocale(QLocale::Japanese).toString((bytes + 1023) / 1024) + QStringLiteral(" KB");
+}
+
+// An open grid editor keeps the key whatever it holds, as it keeps Ctrl+Z.
+bool keepsRedo(QWidget* widget)
+{
+    const auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (!edit)
+        return false;
+    const QWidget* viewport = edit->parentWidget();
+    const bool inGrid = viewport && qobject_cast<QAbstractItemView*>(viewport->parentWidget());
+    return inGrid || edit->isRedoAvailable();
+}
+
+// One row of texts per copy, as the list shows it.
+QList<QStringList> rowsOf(const std::vector<LedgerCopy>& copies)
+{
+    QList<QStringList> rows;
+    for (const LedgerCopy& copy : copies) {
+        const CopyContents contents = readCopyContents(copy.path);
+        rows << QStringList{copy.made.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), shownOperation(copy.operation),
+                            rowsText(contents.cashBookRows), rowsText(contents.ledgerRows), sizeText(contents.size)};
+    }
+    return rows;
+}
+
+}
+
+CopyList::CopyList(TmavoF& window, Tdm& dm, Dialogs& dialogs, LedgerUndo& undo)
+    : QObject(&window), window_(window), dm_(dm), dialogs_(dialogs), undo_(undo)
+{
+    qApp->installEventFilter(this);
+}
+
+bool CopyList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress
+        || static_cast<QKeyEvent*>(event)->keyCombination()
+               != QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z))
+        return false;
+    // Looked at once, on the focused control of this window, as Ctrl+Z is.
+    QWidget* focused = QApplication::focusWidget();
+    if (watched != focused || focused->window() != &window_ || keepsRedo(focused))
+        return false;
+    guarded(dialogs_, [this] { chooseAndGoBack(); });
+    return true;
+}
+
+// The list is closed before the question about the chosen copy is asked.
+void CopyList::chooseAndGoBack()
+{
+    const std::vector<LedgerCopy> copies = dm_.backups.copies();
+    if (copies.empty()) {
+        dialogs_.information(QStringLiteral("戻せるバックアップがありません"));
+        return;
+    }
+    const std::optional<int> chosen = dialogs_.chooseCopy(rowsOf(copies));
+    if (chosen)
+        undo_.goBackTo(copies[size_t(*chosen)]);
+}
