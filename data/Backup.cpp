@@ -67,6 +67,64 @@ QString engineReason(sqlite3* db, int code)
     return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
+// The engine's reason a copy cannot be read, in words a user can act on.
+QString readReason(sqlite3* db, int code)
+{
+    if (const int error = db ? sqlite3_system_errno(db) : 0)
+        return systemReason(error);
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT: return QStringLiteral("ファイルが壊れています");
+    case SQLITE_NOTADB: return QStringLiteral("台帳のファイルではありません");
+    case SQLITE_CANTOPEN: return QStringLiteral("ファイルを開けません");
+    default: return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    }
+}
+
+// The catalogue and the data tables: a copy without one of them is no ledger.
+const char* const ledgerTables[] = {"AAATBN", "AAATST", "AKZDTY", "AKZLST", "AKZGIO", "LKSZ"};
+
+QString quickCheckReason(sqlite3* db)
+{
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "pragma quick_check(1)", -1, &check, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(check);
+    QString reason;
+    if (rc != SQLITE_ROW)
+        reason = readReason(db, rc);
+    else if (std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") != 0)
+        reason = readReason(db, SQLITE_CORRUPT);
+    sqlite3_finalize(check);
+    return reason;
+}
+
+QString missingTable(sqlite3* db)
+{
+    for (const char* table : ledgerTables) {
+        sqlite3_stmt* found = nullptr;
+        sqlite3_prepare_v2(db, "select 1 from sqlite_master where type = 'table' and upper(name) = ?", -1, &found, nullptr);
+        sqlite3_bind_text(found, 1, table, -1, SQLITE_STATIC);
+        const bool there = sqlite3_step(found) == SQLITE_ROW;
+        sqlite3_finalize(found);
+        if (!there)
+            return QStringLiteral("表 %1 がありません").arg(QString::fromLatin1(table));
+    }
+    return {};
+}
+
+// Why the copy cannot be put in, or nothing when it is sound. Its own
+// connection, read-only, gives the reason.
+QString damageOf(const QString& path)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QString reason = rc != SQLITE_OK ? readReason(db, rc) : quickCheckReason(db);
+    if (reason.isEmpty())
+        reason = missingTable(db);
+    sqlite3_close(db);
+    return reason;
+}
+
 MavoError copyFailed(const QString& path, const QString& reason)
 {
     return MavoError(QStringLiteral("バックアップ %1 を作れなかったので止めました: %2")
@@ -288,6 +346,9 @@ void Backups::dropStartCopy()
 void Backups::restore(const LedgerCopy& copy, Progress& progress)
 {
     ledger_.checkTheLedger();
+    if (const QString reason = damageOf(copy.path); !reason.isEmpty())
+        throw DamagedCopy(QStringLiteral("バックアップ %1 は壊れているため戻せません: %2")
+                              .arg(QDir::toNativeSeparators(copy.path), reason));
     copyBefore(CopyReason::Undo, progress);
     ledger_.checkTheLedger();
     sqlite3* source = nullptr;

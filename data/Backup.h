@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "Error.h"
+
 class Connection;
 class Progress;
 struct sqlite3;
@@ -57,6 +59,13 @@ private:
     bool done_ = false;
 };
 
+// A copy that cannot be put in: damaged, cut short or no ledger at all. The
+// message names its file and the reason.
+class DamagedCopy : public MavoError {
+public:
+    using MavoError::MavoError;
+};
+
 // The ledger's copies, in the folder バックアップ beside the open ledger. A
 // copy that cannot be made throws a MavoError naming its file and the
 // system's reason, and leaves nothing behind.
@@ -85,7 +94,9 @@ public:
 
     // Puts a copy's contents into the open ledger in one step, after copying
     // the ledger as it is, so that this too can be taken back. Every table
-    // of the ledger is then told as changed.
+    // of the ledger is then told as changed. The copy is looked at first,
+    // read-only: one the engine finds damaged, or that lacks a table of the
+    // ledger, throws DamagedCopy and nothing changes.
     void restore(const LedgerCopy& copy, Progress& progress);
 
 private:

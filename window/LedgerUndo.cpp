@@ -1,10 +1,15 @@
 #include "LedgerUndo.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "Backup.h"
 #include "Data.h"
 #include "Dialogs.h"
 #include "Errors.h"
@@ -18,10 +23,25 @@ QString shownOperation(const QString& operation)
 
 namespace {
 
-QString copyMade(const LedgerCopy& copy)
+// A copy kept by Ctrl+Z itself is the state before that step, whenever it was.
+bool isStepBack(const LedgerCopy& copy)
 {
+    return copy.operation == u"元に戻す";
+}
+
+QString stateBefore(const LedgerCopy& copy)
+{
+    if (isStepBack(copy))
+        return QStringLiteral("元に戻す前の状態");
     return QStringLiteral("%1 の %2の前").arg(copy.made.toString(QStringLiteral("MM/dd HH:mm")),
                                              shownOperation(copy.operation));
+}
+
+QString questionFor(const LedgerCopy& copy)
+{
+    if (isStepBack(copy))
+        return stateBefore(copy) + QStringLiteral("に戻しますか");
+    return stateBefore(copy) + QStringLiteral("に戻しますか。その後の入力も戻ります");
 }
 
 // A grid's open editor keeps Ctrl+Z whatever it holds: the ledger is not
@@ -69,20 +89,44 @@ void LedgerUndo::takeBack()
     goBackTo(copies.front());
 }
 
+// A damaged copy is named with its reason, and the next older one offered.
 void LedgerUndo::goBackTo(const LedgerCopy& copy)
 {
-    const QString question = copyMade(copy) + QStringLiteral("に戻しますか。その後の入力も戻ります");
-    if (dialogs_.question(question) != Dialogs::Answer::Yes)
-        return;
-    guarded(dialogs_, [&] {
-        {
-            const auto progress = dialogs_.progress(QStringLiteral("元に戻しています"));
-            dm_.finishReads();
-            dm_.backups.restore(copy, *progress);
-        }
-        showRestored();
-        window_.setHint(copyMade(copy) + QStringLiteral("に戻しました"));
-    });
+    std::optional<LedgerCopy> next = copy;
+    QString question = questionFor(copy);
+    while (next && dialogs_.question(question) == Dialogs::Answer::Yes) {
+        const LedgerCopy asked = *std::exchange(next, std::nullopt);
+        guarded(dialogs_, [&] {
+            try {
+                putIn(asked);
+            } catch (const DamagedCopy& damaged) {
+                next = olderThan(asked);
+                if (!next)
+                    throw;
+                question = damaged.message() + u'\n' + questionFor(*next);
+            }
+        });
+    }
+}
+
+std::optional<LedgerCopy> LedgerUndo::olderThan(const LedgerCopy& copy) const
+{
+    const std::vector<LedgerCopy> copies = dm_.backups.copies();
+    const auto at = std::find_if(copies.begin(), copies.end(), [&](const LedgerCopy& c) { return c.path == copy.path; });
+    if (at == copies.end() || std::next(at) == copies.end())
+        return std::nullopt;
+    return *std::next(at);
+}
+
+void LedgerUndo::putIn(const LedgerCopy& copy)
+{
+    {
+        const auto progress = dialogs_.progress(QStringLiteral("元に戻しています"));
+        dm_.finishReads();
+        dm_.backups.restore(copy, *progress);
+    }
+    showRestored();
+    window_.setHint(stateBefore(copy) + QStringLiteral("に戻しました"));
 }
 
 // Every page shows the ledger as it now is, each keeping its entry and its

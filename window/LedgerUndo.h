@@ -1,12 +1,15 @@
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 #include <QString>
+
+#include "Backup.h"
 
 class Dialogs;
 class Tdm;
 class TmavoF;
-struct LedgerCopy;
 
 // Ctrl+Z takes the ledger back to its newest copy, after asking, wherever the
 // focused control has no typing of its own to take back: a button, a grid, an
@@ -30,6 +33,8 @@ protected:
 
 private:
     void takeBack();
+    void putIn(const LedgerCopy& copy);
+    std::optional<LedgerCopy> olderThan(const LedgerCopy& copy) const;
     void showRestored();
 
     TmavoF& window_;

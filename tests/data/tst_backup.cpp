@@ -40,6 +40,8 @@ struct Fixture {
             "create table AKZGIO (CNT Integer, DT nchar(10), SG Integer, NG Integer, ZG Integer, TYO nchar(60));"
             "create table AKZLST (KID Integer, KNAM nchar(40), BKO nchar(60));"
             "create index AKZGIO_CNT on AKZGIO (CNT);"
+            "create table AKZDTY (CNT Integer); create table LKSZ (KID Integer);"
+            "create table AAATBN (TBN nchar(20)); create table AAATST (TBN nchar(20));"
             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 60000)"
             "  insert into AKZGIO select i, '2023/01/01', case when i % 3 = 0 then NULL else i end,"
             "    case when i % 3 = 0 then 7 else NULL end, i * 2,"

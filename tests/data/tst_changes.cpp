@@ -44,8 +44,8 @@ struct Told {
     QStringList rows;
 };
 
-// Three tables on the data module's own connection, one of them declared in
-// lower case, and a copy of the ledger as it starts.
+// The ledger's tables on the data module's own connection, one of them
+// declared in lower case, and a copy of the ledger as it starts.
 struct Fixture {
     Fixture()
     {
@@ -54,6 +54,8 @@ struct Fixture {
                                 " ZG Integer, TYO nchar(60))",
                                 "create table AKZLST (KID Integer unique, KNAM nchar(40))",
                                 "create table lksz (KID Integer, ZG Integer)",
+                                "create table AKZDTY (CNT Integer)", "create table AAATBN (TBN nchar(20))",
+                                "create table AAATST (TBN nchar(20))",
                                 "insert into AKZGIO values (1, '2023/01/01', NULL, 100, 0, 'a')",
                                 "insert into AKZGIO values (2, '2023/01/02', 30, NULL, 0, 'b')",
                                 "insert into AKZLST values (1, 'old')"})
@@ -156,7 +158,8 @@ void TestChanges::eachCommitTellsItsTables_data()
     QTest::newRow("grid row deleted") << Write::GridDelete << QStringList{"AKZLST"};
     QTest::newRow("recalculation") << Write::Recalculation << QStringList{"AKZGIO"};
     // The backup API writes pages, not rows: every table counts as changed.
-    QTest::newRow("copy put back") << Write::Restore << QStringList{"AKZGIO", "AKZLST", "LKSZ"};
+    QTest::newRow("copy put back") << Write::Restore
+                                    << QStringList{"AAATBN", "AAATST", "AKZDTY", "AKZGIO", "AKZLST", "LKSZ"};
 }
 
 void TestChanges::eachCommitTellsItsTables()

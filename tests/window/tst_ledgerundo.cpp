@@ -77,6 +77,8 @@ private slots:
     void noCopyNoCopyMade();
     void ledgerGoneRefused_data();
     void ledgerGoneRefused();
+    void damagedCopyOffersOlder_data();
+    void damagedCopyOffersOlder();
 };
 
 void TestLedgerUndo::importTakenBack_data()
@@ -142,7 +144,7 @@ void TestLedgerUndo::importTakenBack()
     // The step back is a step of its own, taken back the same way.
     QCOMPARE(f.dm.backups.copies().front().operation, QStringLiteral("元に戻す"));
     undo();
-    QCOMPARE(f.dialogs.shown.last().text, question(f.dm.backups.copies()[1], QStringLiteral("元に戻す")));
+    QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("元に戻す前の状態に戻しますか"));
     QCOMPARE(rows(f, table), imported);
 }
 
@@ -261,6 +263,72 @@ void TestLedgerUndo::ledgerGoneRefused()
     QCOMPARE(QFile::exists(path), replaced);
     if (replaced)
         QCOMPARE(fileBytes(path), inPlace);
+}
+
+enum class Damage { Page, CutShort, NoLedger };
+Q_DECLARE_METATYPE(Damage)
+
+void TestLedgerUndo::damagedCopyOffersOlder_data()
+{
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<bool>("older");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a damaged page") << Damage::Page << true << QStringLiteral("ファイルが壊れています");
+    QTest::newRow("cut short") << Damage::CutShort << true << QStringLiteral("ファイルが壊れています");
+    QTest::newRow("no ledger in it") << Damage::NoLedger << true << QStringLiteral("表 AAATBN がありません");
+    QTest::newRow("damaged, none older") << Damage::Page << false << QStringLiteral("ファイルが壊れています");
+}
+
+// The newest copy is damaged: Ctrl+Z names it with the reason and offers the
+// one before; the ledger stays sound either way.
+void TestLedgerUndo::damagedCopyOffersOlder()
+{
+    QFETCH(Damage, damage);
+    QFETCH(bool, older);
+    QFETCH(QString, reason);
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    QTRY_COMPARE(f.dm.backups.copies().size(), size_t(1));
+    const LedgerCopy start = f.dm.backups.copies().front();
+    if (!older)
+        QVERIFY(QFile::remove(start.path));
+    const QStringList before = rows(f, QStringLiteral("AKZGIO"));
+    writeCsv(QStringLiteral("現金.CSV"), "5,2023/01/02,,300,300,abc\r\n");
+    importByKey(f, Qt::Key_H);
+    const QStringList imported = rows(f, QStringLiteral("AKZGIO"));
+    const LedgerCopy newest = f.dm.backups.copies().front();
+    QCOMPARE(newest.operation, QStringLiteral("CSV読込"));
+
+    QFile file(newest.path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 page = 4096;
+    switch (damage) {
+    case Damage::Page: {
+        // The cash book's root page, as the copy's catalogue of tables says.
+        const QStringList root = fixture::literalRows(f.dm.csq.handle(),
+                                                      QStringLiteral("select rootpage from sqlite_master where name = 'AKZGIO'"));
+        QVERIFY(file.seek((root.value(0).toLongLong() - 1) * page));
+        QVERIFY(file.write(QByteArray(64, char(0x55))) == 64);
+        break;
+    }
+    case Damage::CutShort: QVERIFY(file.resize(file.size() / 2)); break;
+    case Damage::NoLedger: QVERIFY(file.resize(0)); break;
+    }
+    file.close();
+
+    f.dialogs.answers << Dialogs::Answer::Yes << Dialogs::Answer::Yes;
+    undo();
+    const QString named = QStringLiteral("バックアップ %1 は壊れているため戻せません: %2").arg(newest.path, reason);
+    if (older) {
+        QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Question);
+        QCOMPARE(f.dialogs.shown.last().text, named + u'\n' + question(start, QStringLiteral("起動")));
+        QCOMPARE(rows(f, QStringLiteral("AKZGIO")), before);
+    } else {
+        QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Error);
+        QCOMPARE(f.dialogs.shown.last().text, named + u'.');
+        QCOMPARE(rows(f, QStringLiteral("AKZGIO")), imported);
+    }
+    QCOMPARE(fixture::literalRows(f.dm.csq.handle(), QStringLiteral("pragma integrity_check")), QStringList{"'ok'"});
 }
 
 QTEST_MAIN(TestLedgerUndo)
