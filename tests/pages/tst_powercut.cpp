@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtEndian>
 
 #include "CashBookPage.h"
 #include "CsvPage.h"
@@ -15,6 +16,7 @@
 #include "SummaryPage.h"
 
 Q_DECLARE_METATYPE(PowerCutVfs::Loss)
+Q_DECLARE_METATYPE(PowerCutVfs::At)
 
 namespace {
 
@@ -93,11 +95,11 @@ TableRows tableRows(sqlite3* db)
 }
 
 // What one run of the operation leaves: the rows before and after it, and
-// the writes it made.
+// the writes or syncs it made.
 struct Reference {
     TableRows before;
     TableRows after;
-    int writes = 0;
+    int steps = 0;
 };
 
 // The disk left by the cut, opened as the program would open it at its next
@@ -129,14 +131,45 @@ Reopened reopen(const std::map<std::string, QByteArray>& disk)
     return reopened;
 }
 
-// The run of the operation with the power going at write cutAt (0 never),
-// and after the operation when it has not gone by then.
+// A rollback journal whose header starts with the magic number is played
+// back at the next start, each of the records its header counts written back
+// into the ledger. Those records must be on the disk as they were written:
+// a journal marked valid before its records were synced leaves the ledger to
+// checksums that sample one byte in two hundred of each page. What is wrong
+// with the journal on the disk, empty when nothing is.
+QString journalOnDisk(const std::map<std::string, QByteArray>& disk, const std::map<std::string, QByteArray>& written)
+{
+    static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7");
+    constexpr int headerFields = 28;
+    for (const auto& [path, bytes] : disk) {
+        if (!QString::fromStdString(path).endsWith(QStringLiteral("-journal")) || !bytes.startsWith(magic)
+            || bytes.size() < headerFields)
+            continue;
+        const auto field = [&bytes](int at) { return qint64(qFromBigEndian<quint32>(bytes.constData() + at)); };
+        const qint64 records = field(8);
+        // The header takes a sector; each record is a page between its
+        // number and its checksum.
+        const qint64 headerSize = field(20);
+        const qint64 pageSize = field(24);
+        if (headerSize == 0 || pageSize == 0)
+            return QStringLiteral("the journal is marked valid without the rest of its header");
+        const qint64 end = headerSize + records * (pageSize + 8);
+        const QByteArray& meant = written.at(path);
+        if (bytes.size() < end || bytes.mid(headerSize, end - headerSize) != meant.mid(headerSize, end - headerSize))
+            return QStringLiteral("the journal is marked valid over %1 records not all on the disk").arg(records);
+    }
+    return {};
+}
+
+// The run of the operation with the power going at the write or sync cutAt
+// (0 never), and after the operation when it has not gone by then.
 struct CutRun {
     Reference reference;
     std::map<std::string, QByteArray> disk;
+    std::map<std::string, QByteArray> written;
 };
 
-CutRun cutRun(PowerCutVfs& vfs, Operation operation, int cutAt, PowerCutVfs::Loss loss)
+CutRun cutRun(PowerCutVfs& vfs, Operation operation, PowerCutVfs::At at, int cutAt, PowerCutVfs::Loss loss)
 {
     CutRun result;
     vfs.powerOn();
@@ -145,13 +178,14 @@ CutRun cutRun(PowerCutVfs& vfs, Operation operation, int cutAt, PowerCutVfs::Los
         return result;
     f.exec(ledgerRows());
     result.reference.before = tableRows(f.dm.csq.handle());
-    vfs.arm(cutAt, loss);
+    vfs.arm(at, cutAt, loss);
     run(f, operation);
     if (!vfs.powerIsOff())
         result.reference.after = tableRows(f.dm.csq.handle());
-    result.reference.writes = vfs.writes();
+    result.reference.steps = at == PowerCutVfs::At::Write ? vfs.writes() : vfs.syncs();
     vfs.cut();
     result.disk = vfs.disk();
+    result.written = vfs.written();
     return result;
 }
 
@@ -159,9 +193,10 @@ CutRun cutRun(PowerCutVfs& vfs, Operation operation, int cutAt, PowerCutVfs::Los
 
 // A committed change survives a power cut, and one cut off part-way leaves
 // every table as it was. The power goes at each write of an operation in
-// turn, and after its last; the unsynced writes are lost in one of the ways
-// a disk cache loses them. The full run (--full) tries every way of losing
-// them; the short one the two that tell most.
+// turn, or during each of its syncs, and after its last; the unsynced writes
+// are lost in one of the ways a disk cache loses them. The full run (--full)
+// tries every way of losing them; the short one the two that tell most at
+// writes, and at syncs the one that keeps a journal's last write.
 class TestPowerCut : public QObject {
     Q_OBJECT
 
@@ -169,8 +204,8 @@ public:
     explicit TestPowerCut(bool full) : full_(full) {}
 
 private slots:
-    void cutAtEveryWrite_data();
-    void cutAtEveryWrite();
+    void cutAtEveryStep_data();
+    void cutAtEveryStep();
     void cleanupTestCase();
 
 private:
@@ -178,9 +213,10 @@ private:
     int tried_ = 0;
 };
 
-void TestPowerCut::cutAtEveryWrite_data()
+void TestPowerCut::cutAtEveryStep_data()
 {
     QTest::addColumn<Operation>("operation");
+    QTest::addColumn<PowerCutVfs::At>("at");
     QTest::addColumn<PowerCutVfs::Loss>("loss");
     const std::vector<std::pair<const char*, Operation>> operations{{"registration", Operation::Registration},
                                                                     {"recalculation", Operation::Recalculation},
@@ -193,32 +229,39 @@ void TestPowerCut::cutAtEveryWrite_data()
         losses.push_back({"torn sectors", PowerCutVfs::Loss::Torn});
     }
     for (const auto& [operationName, operation] : operations) {
-        for (const auto& [lossName, loss] : losses)
-            QTest::addRow("%s, %s", operationName, lossName) << operation << loss;
+        for (const auto& [lossName, loss] : losses) {
+            QTest::addRow("%s, at writes, %s", operationName, lossName) << operation << PowerCutVfs::At::Write << loss;
+            if (full_ || loss == PowerCutVfs::Loss::LaterKept)
+                QTest::addRow("%s, at syncs, %s", operationName, lossName) << operation << PowerCutVfs::At::Sync << loss;
+        }
     }
 }
 
-void TestPowerCut::cutAtEveryWrite()
+void TestPowerCut::cutAtEveryStep()
 {
     QFETCH(Operation, operation);
+    QFETCH(PowerCutVfs::At, at);
     QFETCH(PowerCutVfs::Loss, loss);
     PowerCutVfs vfs;
-    const CutRun whole = cutRun(vfs, operation, 0, loss);
+    const CutRun whole = cutRun(vfs, operation, at, 0, loss);
     const Reference& reference = whole.reference;
-    QVERIFY(reference.writes > 0);
+    QVERIFY(reference.steps > 0);
     QVERIFY2(reference.after != reference.before, "the operation changed nothing");
-    qInfo("%d writes", reference.writes);
+    const QString steps = at == PowerCutVfs::At::Write ? QStringLiteral("write") : QStringLiteral("sync");
+    qInfo("%d %ss", reference.steps, qPrintable(steps));
 
-    for (int cutAt = 1; cutAt <= reference.writes + 1; ++cutAt) {
-        const CutRun cut = cutAt <= reference.writes ? cutRun(vfs, operation, cutAt, loss) : whole;
+    for (int cutAt = 1; cutAt <= reference.steps + 1; ++cutAt) {
+        const CutRun cut = cutAt <= reference.steps ? cutRun(vfs, operation, at, cutAt, loss) : whole;
         const Reopened reopened = reopen(cut.disk);
         ++tried_;
-        const QString where = QStringLiteral("cut at write %1 of %2").arg(cutAt).arg(reference.writes);
+        const QString where = QStringLiteral("cut at %1 %2 of %3").arg(steps).arg(cutAt).arg(reference.steps);
+        const QString journal = journalOnDisk(cut.disk, cut.written);
+        QVERIFY2(journal.isEmpty(), qPrintable(where + QStringLiteral(": ") + journal));
         QVERIFY2(reopened.integrity == u"'ok'", qPrintable(where + QStringLiteral(": ") + reopened.integrity));
         for (const QString& table : tables) {
             const QStringList& rows = reopened.rows[table];
             // Once the operation is done, its change is on the disk.
-            const bool expected = cutAt > reference.writes
+            const bool expected = cutAt > reference.steps
                                       ? rows == reference.after[table]
                                       : rows == reference.before[table] || rows == reference.after[table];
             QVERIFY2(expected, qPrintable(where + QStringLiteral(": ") + table + QStringLiteral(" holds ") + QString::number(rows.size())

@@ -64,7 +64,7 @@ struct PowerCutFileMethods {
         if (f.vfs->off_)
             return SQLITE_IOERR_WRITE;
         if (PowerCutVfs::Followed* state = followed(f)) {
-            if (++f.vfs->writes_ == f.vfs->cutAt_) {
+            if (++f.vfs->writes_ == f.vfs->cutAt_ && f.vfs->at_ == PowerCutVfs::At::Write) {
                 f.vfs->cut();
                 return SQLITE_IOERR_WRITE;
             }
@@ -89,6 +89,10 @@ struct PowerCutFileMethods {
         if (f.vfs->off_)
             return SQLITE_IOERR_FSYNC;
         if (PowerCutVfs::Followed* state = followed(f)) {
+            if (++f.vfs->syncs_ == f.vfs->cutAt_ && f.vfs->at_ == PowerCutVfs::At::Sync) {
+                f.vfs->cut();
+                return SQLITE_IOERR_FSYNC;
+            }
             for (const PowerCutVfs::Change& change : state->unsynced) {
                 if (change.truncate)
                     state->synced.resize(change.offset);
@@ -191,14 +195,17 @@ void PowerCutVfs::powerOn()
     armed_ = false;
     off_ = false;
     writes_ = 0;
+    syncs_ = 0;
     followed_.clear();
     disk_.clear();
+    written_.clear();
 }
 
-void PowerCutVfs::arm(int cutAt, Loss loss)
+void PowerCutVfs::arm(At at, int cutAt, Loss loss)
 {
     powerOn();
     armed_ = true;
+    at_ = at;
     cutAt_ = cutAt;
     loss_ = loss;
     for (File* file : open_) {
@@ -247,6 +254,10 @@ void PowerCutVfs::cut()
         return;
     off_ = true;
     disk_.clear();
-    for (const auto& [path, followed] : followed_)
+    written_.clear();
+    for (const auto& [path, followed] : followed_) {
         disk_[path] = onDisk(followed, loss_);
+        // Every write reached the real file at once.
+        written_[path] = readWhole(path);
+    }
 }
