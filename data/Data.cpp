@@ -19,11 +19,11 @@ void Tdm::finishReads()
         cursor->finishReading();
 }
 
-void Tdm::cancelEdits()
+void Tdm::postEdits()
 {
     for (Cursor* cursor : cursors()) {
-        if (cursor->isOpen())
-            cursor->cancel();
+        if (cursor->isOpen() && cursor->state() != Cursor::State::Browse)
+            cursor->post();
     }
 }
 

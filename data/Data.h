@@ -25,9 +25,9 @@ public:
     // A copy can be put into the ledger only while no read is under way on
     // its connection: every cursor reading forward reads to its end.
     void finishReads();
-    // Putting a copy back takes back every input made after it, a grid's row
-    // not yet written too.
-    void cancelEdits();
+    // Writes every grid's row still being edited, so that a copy of the
+    // ledger made next holds what the user sees.
+    void postEdits();
 
     Connection csq;
     BuiltSelects selects;  // what the builder tells the cursors about their tables

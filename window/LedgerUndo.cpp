@@ -121,6 +121,9 @@ std::optional<LedgerCopy> LedgerUndo::olderThan(const LedgerCopy& copy) const
 void LedgerUndo::putIn(const LedgerCopy& copy)
 {
     {
+        // The step back is kept with what the user sees, a grid's row being
+        // edited too, so that Ctrl+Z again brings all of it back.
+        dm_.postEdits();
         const auto progress = dialogs_.progress(QStringLiteral("元に戻しています"));
         dm_.finishReads();
         dm_.backups.restore(copy, *progress);
@@ -130,10 +133,8 @@ void LedgerUndo::putIn(const LedgerCopy& copy)
 }
 
 // Every page shows the ledger as it now is, each keeping its entry and its
-// account. A row still being edited in a grid was typed after the copy, and
-// goes back with the rest.
+// account.
 void LedgerUndo::showRestored()
 {
-    dm_.cancelEdits();
     window_.showAsStored();
 }

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QStatusBar>
 
+#include "AccountListPage.h"
 #include "Backup.h"
 #include "CashBookPage.h"
 #include "CsvPage.h"
 #include "DataFixture.h"
+#include "DataGrid.h"
 #include "LedgerPage.h"
 #include "MainWindowFixture.h"
 #include "PageTrips.h"
@@ -79,6 +81,7 @@ private slots:
     void ledgerGoneRefused();
     void damagedCopyOffersOlder_data();
     void damagedCopyOffersOlder();
+    void pendingEditKeptByTheStepBack();
 };
 
 void TestLedgerUndo::importTakenBack_data()
@@ -329,6 +332,31 @@ void TestLedgerUndo::damagedCopyOffersOlder()
         QCOMPARE(rows(f, QStringLiteral("AKZGIO")), imported);
     }
     QCOMPARE(fixture::literalRows(f.dm.csq.handle(), QStringLiteral("pragma integrity_check")), QStringList{"'ok'"});
+}
+
+// A row typed into the account list and not yet written is kept by the step
+// back, so that Ctrl+Z again brings it back.
+void TestLedgerUndo::pendingEditKeptByTheStepBack()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    const QStringList before = rows(f, QStringLiteral("AKZLST"));
+    writeCsv(QStringLiteral("口座.CSV"), QByteArray("7,1,x,abc,001,123,\r\n"));
+    importByKey(f, Qt::Key_D);
+    AccountListPage& accounts = *f.window->ts3;
+    showPage(f, &accounts);
+    accounts.dg3->setFocus();
+    accounts.dg3->selectField(QStringLiteral("KNAM"));
+    for (const QChar c : QStringLiteral("typed"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    press(Qt::Key_Return);
+    QCOMPARE(f.dm.qkl.state(), Cursor::State::Edit);
+
+    undo();
+    QCOMPARE(rows(f, QStringLiteral("AKZLST")), before);
+    undo();
+    QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("元に戻す前の状態に戻しますか"));
+    QCOMPARE(f.column(QStringLiteral("select KNAM from AKZLST")), QStringList{"typed"});
 }
 
 QTEST_MAIN(TestLedgerUndo)
