@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,7 +42,32 @@ QString operationName(CopyReason reason)
     return {};
 }
 
+// A user's own file may share the folder and the pattern; only a name with
+// one of these operations is a copy Mavo made, and may remove.
+bool madeByMavo(const LedgerCopy& copy)
+{
+    for (const CopyReason reason : {CopyReason::CsvImport, CopyReason::Recalculation, CopyReason::SummaryBuild,
+                                    CopyReason::Start, CopyReason::Undo, CopyReason::DateOrder}) {
+        if (copy.operation == operationName(reason))
+            return true;
+    }
+    return false;
+}
+
 const QString stampFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+QDateTime wholeSecond(QDateTime time)
+{
+    time.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
+    return time;
+}
+
+// The name's time, unless the file is older: a name set ahead of the clock
+// would otherwise pass for the newest copy for ever.
+QDateTime trueTime(const QDateTime& named, const QDateTime& modified)
+{
+    return std::min(named, wholeSecond(modified.addMSecs(999)));
+}
 
 QString systemReason(int error)
 {
@@ -262,27 +288,26 @@ std::vector<LedgerCopy> Backups::copies() const
     static const QRegularExpression name(QStringLiteral("^SQDB-(\\d{8}-\\d{6})-(.+)\\.DB$"));
     std::vector<LedgerCopy> found;
     const QDir dir(folder());
-    for (const QString& file : dir.entryList({QStringLiteral("SQDB-*.DB")}, QDir::Files)) {
-        const QRegularExpressionMatch match = name.match(file);
-        const QDateTime made = QDateTime::fromString(match.captured(1), stampFormat);
-        if (match.hasMatch() && made.isValid())
-            found.push_back({dir.filePath(file), made, match.captured(2)});
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("SQDB-*.DB")}, QDir::Files)) {
+        const QRegularExpressionMatch match = name.match(file.fileName());
+        const QDateTime named = QDateTime::fromString(match.captured(1), stampFormat);
+        if (match.hasMatch() && named.isValid())
+            found.push_back({file.filePath(), trueTime(named, file.lastModified()), match.captured(2), file.lastModified()});
     }
     std::sort(found.begin(), found.end(), [](const LedgerCopy& a, const LedgerCopy& b) {
-        return a.made != b.made ? a.made > b.made : a.path > b.path;
+        return std::tie(a.made, a.modified, a.path) > std::tie(b.made, b.modified, b.path);
     });
     return found;
 }
 
-// Copies are told apart and ordered by the time in their names: a copy made
-// within the second of the newest one is named a second after it.
+// Copies are told apart by the time in their names: a copy made within the
+// second of another one is named a second later, never over it.
 QString Backups::newCopyPath(CopyReason reason) const
 {
-    QDateTime made = QDateTime::currentDateTime();
-    made.setTime(QTime(made.time().hour(), made.time().minute(), made.time().second()));
-    const std::vector<LedgerCopy> existing = copies();
-    if (!existing.empty() && made <= existing.front().made)
-        made = existing.front().made.addSecs(1);
+    QDateTime made = wholeSecond(QDateTime::currentDateTime());
+    const QDir dir(folder());
+    while (!dir.entryList({QStringLiteral("SQDB-%1-*").arg(made.toString(stampFormat))}, QDir::Files).isEmpty())
+        made = made.addSecs(1);
     return folder() + QStringLiteral("/SQDB-%1-%2.DB").arg(made.toString(stampFormat), operationName(reason));
 }
 
@@ -383,7 +408,8 @@ void Backups::noteEveryTable()
 // Also takes away what a copy cut short by a kill left behind.
 void Backups::keepNewest()
 {
-    const std::vector<LedgerCopy> all = copies();
+    std::vector<LedgerCopy> all = copies();
+    std::erase_if(all, [](const LedgerCopy& copy) { return !madeByMavo(copy); });
     std::vector<qint64> sizes;
     for (const LedgerCopy& copy : all)
         sizes.push_back(QFileInfo(copy.path).size());

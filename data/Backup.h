@@ -16,11 +16,14 @@ struct sqlite3_backup;
 // What a copy of the ledger was made before; each names its copies' files.
 enum class CopyReason { CsvImport, Recalculation, SummaryBuild, Start, Undo, DateOrder };
 
-// One copy of the ledger in the folder, as its file name tells it.
+// One copy of the ledger in the folder, as its file name tells it; made is
+// never later than the file itself.
 struct LedgerCopy {
     QString path;
     QDateTime made;
     QString operation;
+    // Orders copies whose names tell the same second.
+    QDateTime modified;
 };
 
 // A copy being made, page by page, from the open ledger into a temporary file

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "Backup.h"
 #include "DataFixture.h"
@@ -92,6 +93,10 @@ private slots:
     void failedCopyLeavesNothing();
     void stoppedCopyLeavesNothing();
     void oldCopiesGo();
+    void namesAfterOneSetAhead_data();
+    void namesAfterOneSetAhead();
+    void usersOwnFileStays_data();
+    void usersOwnFileStays();
     void startCopyFollowsWrites();
     void restorePutsTheCopyBack();
 };
@@ -213,6 +218,67 @@ void TestBackup::oldCopiesGo()
                                         QStringLiteral("SQDB-20201021-120000-起動.DB")}));
     QCOMPARE(f.filesInFolder().size(), 4);
     QVERIFY(f.filesInFolder().contains(QStringLiteral("メモ.txt")));
+}
+
+void TestBackup::namesAfterOneSetAhead_data()
+{
+    QTest::addColumn<QString>("ahead");
+    QTest::newRow("the last second there is") << QStringLiteral("SQDB-99991231-235959-CSV読込.DB");
+    QTest::newRow("tomorrow") << QStringLiteral("SQDB-%1-120000-CSV読込.DB").arg(QDate::currentDate().addDays(1).toString(QStringLiteral("yyyyMMdd")));
+}
+
+// A file named ahead of the clock, made yesterday: new copies keep to the
+// pattern, each beside the others, and the newest real one comes first.
+void TestBackup::namesAfterOneSetAhead()
+{
+    QFETCH(QString, ahead);
+    Fixture f;
+    f.makeFile(ahead);
+    QFile file(f.backups.folder() + u'/' + ahead);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    file.close();
+    SilentProgress progress;
+    for (int n = 0; n < 3; ++n)
+        f.backups.copyBefore(CopyReason::CsvImport, progress);
+    const QDateTime after = QDateTime::currentDateTime();
+
+    const QStringList files = f.filesInFolder();
+    QCOMPARE(files.size(), 4);
+    static const QRegularExpression pattern(QStringLiteral("^SQDB-\\d{8}-\\d{6}-CSV読込\\.DB$"));
+    for (const QString& name : files)
+        QVERIFY2(pattern.match(name).hasMatch(), qPrintable(name));
+    const std::vector<LedgerCopy> copies = f.backups.copies();
+    QCOMPARE(copies.size(), size_t(4));
+    QCOMPARE(QFileInfo(copies[3].path).fileName(), ahead);
+    // Named a second on while a name is taken, but never later than the file.
+    for (int n = 0; n < 3; ++n)
+        QVERIFY2(copies[n].made <= after.addSecs(1), qPrintable(copies[n].made.toString(Qt::ISODate)));
+}
+
+void TestBackup::usersOwnFileStays_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::newRow("a copy kept by hand") << QStringLiteral("SQDB-20200101-000000-手動バックアップ.DB");
+    QTest::newRow("older than Mavo's own") << QStringLiteral("SQDB-20191231-235959-月末.DB");
+}
+
+// More than twenty of Mavo's copies, and a file of the user's named like them.
+void TestBackup::usersOwnFileStays()
+{
+    QFETCH(QString, own);
+    Fixture f;
+    for (int n = 0; n < 22; ++n)
+        f.makeFile(QStringLiteral("SQDB-2020%1-120000-起動.DB").arg(1001 + n));
+    f.makeFile(own);
+    SilentProgress progress;
+    f.backups.copyBefore(CopyReason::CsvImport, progress);
+
+    const QStringList files = f.filesInFolder();
+    QVERIFY(files.contains(own));
+    QCOMPARE(files.size(), 21);
+    QVERIFY(!files.contains(QStringLiteral("SQDB-20201002-120000-起動.DB")));
+    QCOMPARE(QFileInfo(f.backups.copies().back().path).fileName(), own);
 }
 
 // The start copy takes the writes made while it is under way, so its name
