@@ -69,6 +69,32 @@ QDateTime trueTime(const QDateTime& named, const QDateTime& modified)
     return std::min(named, wholeSecond(modified.addMSecs(999)));
 }
 
+std::optional<FileIdentity> identityAt(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+// The path by which this process now reaches an open file, from its
+// descriptor; nothing when no path reaches it any more.
+QString openFileNow(const FileIdentity& file)
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat status {};
+        if (::fstat(entry.toInt(), &status) != 0 || FileIdentity{quint64(status.st_dev), quint64(status.st_ino)} != file)
+            continue;
+        char target[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(descriptors.filePath(entry)).constData(), target, sizeof target);
+        const QString path = length > 0 ? QFile::decodeName(QByteArray(target, int(length))) : QString();
+        if (identityAt(path) == file)
+            return path;
+    }
+    return {};
+}
+
 QString systemReason(int error)
 {
     switch (error) {
@@ -278,9 +304,23 @@ QString Backups::ledgerPath() const
     return path ? QFile::decodeName(path) : QString();
 }
 
+QString Backups::ledgerFile() const
+{
+    const QString path = ledgerPath();
+    const std::optional<FileIdentity> now = identityAt(path);
+    if (path != seenPath_) {
+        seenPath_ = path;
+        seen_ = now;
+    }
+    if (!seen_ || now == seen_)
+        return path;
+    const QString moved = openFileNow(*seen_);
+    return moved.isEmpty() ? path : moved;
+}
+
 QString Backups::folder() const
 {
-    return QFileInfo(ledgerPath()).absolutePath() + u'/' + folderName;
+    return QFileInfo(ledgerFile()).absolutePath() + u'/' + folderName;
 }
 
 std::vector<LedgerCopy> Backups::copies() const

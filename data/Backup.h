@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -62,6 +63,13 @@ private:
     bool done_ = false;
 };
 
+// A file as the system tells it apart, whatever path reaches it.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // A copy that cannot be put in: damaged, cut short or no ledger at all. The
 // message names its file and the reason.
 class DamagedCopy : public MavoError {
@@ -104,10 +112,15 @@ public:
 
 private:
     QString ledgerPath() const;
+    QString ledgerFile() const;
     QString newCopyPath(CopyReason reason) const;
     void keepNewest();
     void noteEveryTable();
 
     Connection& ledger_;
     std::unique_ptr<CopyInMaking> startCopy_;
+    // The ledger's file as first seen at its path: once its folder is renamed
+    // the path names nothing, and the open file tells where it went.
+    mutable QString seenPath_;
+    mutable std::optional<FileIdentity> seen_;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include "Backup.h"
 #include "DataFixture.h"
@@ -97,6 +98,7 @@ private slots:
     void namesAfterOneSetAhead();
     void usersOwnFileStays_data();
     void usersOwnFileStays();
+    void copiesFollowARenamedFolder();
     void startCopyFollowsWrites();
     void restorePutsTheCopyBack();
 };
@@ -279,6 +281,26 @@ void TestBackup::usersOwnFileStays()
     QCOMPARE(files.size(), 21);
     QVERIFY(!files.contains(QStringLiteral("SQDB-20201002-120000-起動.DB")));
     QCOMPARE(QFileInfo(f.backups.copies().back().path).fileName(), own);
+}
+
+// The ledger's folder renamed while the ledger is open: its copies went with
+// it, and going back to one says the ledger is no longer where it was.
+void TestBackup::copiesFollowARenamedFolder()
+{
+    Fixture f;
+    SilentProgress progress;
+    f.backups.copyBefore(CopyReason::CsvImport, progress);
+    const QString before = f.ledger.path();
+    const QString after = before + QStringLiteral("-移した");
+    QVERIFY(QDir().rename(before, after));
+    const auto back = qScopeGuard([&] { QDir().rename(after, before); });
+
+    QCOMPARE(f.backups.folder(), after + QStringLiteral("/バックアップ"));
+    const std::vector<LedgerCopy> copies = f.backups.copies();
+    QCOMPARE(copies.size(), size_t(1));
+    QCOMPARE(QFileInfo(copies[0].path).absolutePath(), after + QStringLiteral("/バックアップ"));
+    const QString message = fixture::mavoErrorOf([&] { f.backups.restore(copies[0], progress); });
+    QVERIFY2(message.contains(QStringLiteral("Mavo を起動し直してください")), qPrintable(message));
 }
 
 // The start copy takes the writes made while it is under way, so its name
