@@ -128,6 +128,9 @@ void LedgerUndo::putIn(const LedgerCopy& copy)
         dm_.finishReads();
         dm_.backups.restore(copy, *progress);
     }
+    // The copy may hold tables of other shapes: the catalogue is read again,
+    // as on connecting.
+    window_.builder().forgetCatalogue();
     showRestored();
     window_.setHint(stateBefore(copy) + QStringLiteral("に戻しました"));
 }

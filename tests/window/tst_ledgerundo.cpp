@@ -82,6 +82,7 @@ private slots:
     void damagedCopyOffersOlder_data();
     void damagedCopyOffersOlder();
     void pendingEditKeptByTheStepBack();
+    void copyOfAnotherShapeReadAsItIs();
 };
 
 void TestLedgerUndo::importTakenBack_data()
@@ -357,6 +358,34 @@ void TestLedgerUndo::pendingEditKeptByTheStepBack()
     undo();
     QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("元に戻す前の状態に戻しますか"));
     QCOMPARE(f.column(QStringLiteral("select KNAM from AKZLST")), QStringList{"typed"});
+}
+
+// A copy whose cash book has another shape (here without its description
+// column) is read by its own catalogue once put back, not by the one the
+// program read before.
+void TestLedgerUndo::copyOfAnotherShapeReadAsItIs()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    QTRY_COMPARE(f.dm.backups.copies().size(), size_t(1));
+    const LedgerCopy start = f.dm.backups.copies().front();
+    sqlite3* copy = nullptr;
+    QCOMPARE(sqlite3_open(start.path.toUtf8().constData(), &copy), SQLITE_OK);
+    fixture::execAll(copy, QStringLiteral(
+                               "create table NARROW (CNT Integer, DT nchar(10), SG Integer, NG Integer, ZG Integer);"
+                               "insert into NARROW select CNT, DT, SG, NG, ZG from AKZGIO;"
+                               "drop table AKZGIO; alter table NARROW rename to AKZGIO;"
+                               "delete from AAATST where CNAM = 'TYO' and TBID = "
+                               "(select TBID from AAATBN where TNAM = 'AKZGIO');"));
+    sqlite3_close(copy);
+    const QStringList kept = f.column(QStringLiteral("select CNT from AKZGIO order by CNT"));
+
+    f.dialogs.answers << Dialogs::Answer::Yes;
+    undo();
+
+    QCOMPARE(f.dialogs.texts().size(), 1);
+    QCOMPARE(shown(f.dm.qgg).size(), kept.size());
+    QCOMPARE(f.dm.qgg.fieldCount(), 5);
 }
 
 QTEST_MAIN(TestLedgerUndo)
