@@ -146,17 +146,11 @@ void EntryPage::sortByDate()
     const QString question = QStringLiteral("%1 行の位置が変わります。日付順に並べ替えて残高を再計算しますか?").arg(moving);
     if (ctx.dialogs.question(question) != Dialogs::Answer::Yes)
         return;
-    try {
-        const auto progress = ctx.dialogs.progress(QStringLiteral("日付順に並べ替えています"));
-        ctx.dm.backups.copyBefore(CopyReason::DateOrder, *progress);
-        DateOrder::sort(ctx.dm.csq, rows, *progress);
-    } catch (const WorkStopped& stopped) {
-        ctx.dialogs.information(stopped.message());
+    const bool sorted = afterCopy(CopyReason::DateOrder, QStringLiteral("日付順に並べ替えています"),
+                                  QStringLiteral("。行の順番も残高も変更していません"),
+                                  [&](Progress& progress) { DateOrder::sort(ctx.dm.csq, rows, progress); });
+    if (!sorted)
         return;
-    } catch (const MavoError& e) {
-        ctx.dialogs.error(e.message() + QStringLiteral("。行の順番も残高も変更していません"));
-        return;
-    }
     showRecalculated();
     date->setFocus();
     ctx.shell.setHint(QStringLiteral("%1 行を日付順に並べ替えました").arg(moving));
@@ -455,18 +449,25 @@ bool EntryPage::recalculate()
     if (ctx.dialogs.question(d.recalculationQuestion) != Dialogs::Answer::Yes)
         return false;
     const BalanceRows rows = balanceRows();
+    return afterCopy(CopyReason::Recalculation, QStringLiteral("残高を再計算しています"),
+                     QStringLiteral("。残高は一つも変更していません"),
+                     [&](Progress& progress) { Balances::recalculate(ctx.dm.csq, rows, progress); });
+}
+
+bool EntryPage::afterCopy(CopyReason reason, const QString& title, const QString& nothingChanged,
+                          const std::function<void(Progress&)>& work)
+{
     try {
-        const auto progress = ctx.dialogs.progress(QStringLiteral("残高を再計算しています"));
-        ctx.dm.backups.copyBefore(CopyReason::Recalculation, *progress);
-        Balances::recalculate(ctx.dm.csq, rows, *progress);
+        const auto progress = ctx.dialogs.progress(title);
+        ctx.dm.backups.copyBefore(reason, *progress);
+        work(*progress);
+        return true;
     } catch (const WorkStopped& stopped) {
         ctx.dialogs.information(stopped.message());
-        return false;
     } catch (const MavoError& e) {
-        ctx.dialogs.error(e.message() + QStringLiteral("。残高は一つも変更していません"));
-        return false;
+        ctx.dialogs.error(e.message() + nothingChanged);
     }
-    return true;
+    return false;
 }
 
 void EntryPage::fillDate()

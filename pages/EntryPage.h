@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Backup.h"
 #include "Balances.h"
 #include "Page.h"
 
@@ -148,6 +149,11 @@ private:
     // Rewrites the balance of every row in CNT order after a clear "はい";
     // false when nothing was rewritten.
     bool recalculate();
+    // Long work on the page's rows, after a copy of the ledger, in a progress
+    // window; false, with the reason and nothingChanged shown, when it was
+    // stopped or failed, which leaves everything as it was.
+    bool afterCopy(CopyReason reason, const QString& title, const QString& nothingChanged,
+                   const std::function<void(Progress&)>& work);
 
     // How many rows after the last modified one had their balance carried on.
     int carried_ = 0;
