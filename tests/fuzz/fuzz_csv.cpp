@@ -126,7 +126,8 @@ ExpectedImport plainImport(const QByteArray& file, const TableStructure& table)
     for (size_t i = 0; i < lines.size(); ++i) {
         QByteArray utf8;
         std::vector<Expected> row(size_t(table.columnCount()));
-        bool stored = decodeWhole(lines[i], utf8);
+        // A NUL byte anywhere leaves the line out: no stored value may hold one.
+        bool stored = !lines[i].contains('\0') && decodeWhole(lines[i], utf8);
         const QList<QByteArray> fields = plainFields(utf8, table.columnCount());
         for (int c = 0; stored && c < table.columnCount(); ++c)
             stored = plainValue(table.columns[size_t(c)], fields[c], row[size_t(c)]);
