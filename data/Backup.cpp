@@ -69,14 +69,6 @@ QDateTime trueTime(const QDateTime& named, const QDateTime& modified)
     return std::min(named, wholeSecond(modified.addMSecs(999)));
 }
 
-std::optional<FileIdentity> identityAt(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
-}
-
 // The path by which this process now reaches an open file, from its
 // descriptor; nothing when no path reaches it any more.
 QString openFileNow(const FileIdentity& file)
@@ -89,7 +81,7 @@ QString openFileNow(const FileIdentity& file)
         char target[4096];
         const ssize_t length = ::readlink(QFile::encodeName(descriptors.filePath(entry)).constData(), target, sizeof target);
         const QString path = length > 0 ? QFile::decodeName(QByteArray(target, int(length))) : QString();
-        if (identityAt(path) == file)
+        if (Connection::identityOf(path) == file)
             return path;
     }
     return {};
@@ -304,17 +296,15 @@ QString Backups::ledgerPath() const
     return path ? QFile::decodeName(path) : QString();
 }
 
+// Once the ledger's folder is renamed its path names nothing, and the open
+// file tells where it went.
 QString Backups::ledgerFile() const
 {
     const QString path = ledgerPath();
-    const std::optional<FileIdentity> now = identityAt(path);
-    if (path != seenPath_) {
-        seenPath_ = path;
-        seen_ = now;
-    }
-    if (!seen_ || now == seen_)
+    const std::optional<FileIdentity>& opened = ledger_.openedFile();
+    if (!opened || ledger_.holdsTheLedger())
         return path;
-    const QString moved = openFileNow(*seen_);
+    const QString moved = openFileNow(*opened);
     return moved.isEmpty() ? path : moved;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <QDateTime>
@@ -63,13 +62,6 @@ private:
     bool done_ = false;
 };
 
-// A file as the system tells it apart, whatever path reaches it.
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
 // A copy that cannot be put in: damaged, cut short or no ledger at all. The
 // message names its file and the reason.
 class DamagedCopy : public MavoError {
@@ -119,8 +111,4 @@ private:
 
     Connection& ledger_;
     std::unique_ptr<CopyInMaking> startCopy_;
-    // The ledger's file as first seen at its path: once its folder is renamed
-    // the path names nothing, and the open file tells where it went.
-    mutable QString seenPath_;
-    mutable std::optional<FileIdentity> seen_;
 };

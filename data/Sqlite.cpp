@@ -342,7 +342,7 @@ void Connection::takeTheLedger()
     exec(QStringLiteral("commit"));
 }
 
-std::optional<Connection::FileIdentity> Connection::identityOf(const QString& path)
+std::optional<FileIdentity> Connection::identityOf(const QString& path)
 {
     struct stat status {};
     if (stat(path.toUtf8().constData(), &status) != 0)

@@ -94,6 +94,13 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// A file as the system tells it apart, whatever path reaches it.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // The database connection. Statements run in auto-commit mode, so commit and
 // rollback only matter when a transaction was opened explicitly.
 //
@@ -134,6 +141,13 @@ public:
     // at the opened path is no longer the file this connection holds: for a
     // write that passes no commit, as a copy put in through the backup API.
     void checkTheLedger() const;
+    // True while the opened path still names the file this connection holds
+    // (always for an in-memory database).
+    bool holdsTheLedger() const;
+    // The file as it was opened; none for an in-memory database.
+    const std::optional<FileIdentity>& openedFile() const { return identity_; }
+    // The file a path names now; none when it names nothing.
+    static std::optional<FileIdentity> identityOf(const QString& path);
 
     sqlite3* handle() const;
     bool inTransaction() const;
@@ -153,19 +167,12 @@ private:
     // would otherwise take every later write with it unseen, as the lock
     // keeps the engine from looking at the path again.
     static int beforeCommit(void* connection);
-    bool holdsTheLedger() const;
     static void rowWritten(void* connection, int operation, const char* database, const char* table,
                            qint64 rowid);
     static void rolledBack(void* connection);
     void forgetWritten();
     void tellCommitted();
 
-    struct FileIdentity {
-        quint64 device = 0;
-        quint64 inode = 0;
-        bool operator==(const FileIdentity&) const = default;
-    };
-    static std::optional<FileIdentity> identityOf(const QString& path);
     QString path_;
     std::optional<FileIdentity> identity_;  // of the file at path_ as it was opened
 

@@ -51,14 +51,12 @@ void Page::onClick(QPushButton* button, std::function<void()> handler)
 {
     connect(button, &QPushButton::clicked, this, [this, button, handler] {
         QWidget* from = QApplication::focusWidget();
-        if (from == button || !from) {
-            guarded(ctx.dialogs, handler);
-            return;
-        }
-        if (!events->moveFocus(button))
+        const bool byShortcut = from && from != button;
+        if (byShortcut && !events->moveFocus(button))
             return;
         guarded(ctx.dialogs, [&] {
-            arrivedByShortcut(button, from);
+            if (byShortcut)
+                arrivedByShortcut(button, from);
             handler();
         });
     });

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,17 +25,6 @@ QString rowsText(const std::optional<qint64>& rows)
 QString sizeText(qint64 bytes)
 {
     return QLocale(QLocale::Japanese).toString((bytes + 1023) / 1024) + QStringLiteral(" KB");
-}
-
-// An open grid editor keeps the key whatever it holds, as it keeps Ctrl+Z.
-bool keepsRedo(QWidget* widget)
-{
-    const auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (!edit)
-        return false;
-    const QWidget* viewport = edit->parentWidget();
-    const bool inGrid = viewport && qobject_cast<QAbstractItemView*>(viewport->parentWidget());
-    return inGrid || edit->isRedoAvailable();
 }
 
 // One row of texts per copy, as the list shows it.
@@ -65,9 +53,7 @@ bool CopyList::eventFilter(QObject* watched, QEvent* event)
         || static_cast<QKeyEvent*>(event)->keyCombination()
                != QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z))
         return false;
-    // Looked at once, on the focused control of this window, as Ctrl+Z is.
-    QWidget* focused = QApplication::focusWidget();
-    if (watched != focused || focused->window() != &window_ || keepsRedo(focused))
+    if (!windowTakesKey(watched, window_, &QLineEdit::isRedoAvailable))
         return false;
     guarded(dialogs_, [this] { chooseAndGoBack(); });
     return true;

@@ -44,20 +44,23 @@ QString questionFor(const LedgerCopy& copy)
     return stateBefore(copy) + QStringLiteral("に戻しますか。その後の入力も戻ります");
 }
 
-// A grid's open editor keeps Ctrl+Z whatever it holds: the ledger is not
-// taken back from under a cell being typed.
-bool hasTypingOfItsOwn(QWidget* widget)
-{
-    const auto* edit = qobject_cast<QLineEdit*>(widget);
-    if (!edit)
-        return false;
-    for (QWidget* parent = edit->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (qobject_cast<QAbstractItemView*>(parent))
-            return true;
-    }
-    return edit->isUndoAvailable();
 }
 
+bool windowTakesKey(QObject* watched, const QWidget& window, bool (QLineEdit::*typing)() const)
+{
+    // A key travels up from the focused control; it is looked at once, on
+    // the control of this window that has the focus.
+    QWidget* focused = QApplication::focusWidget();
+    if (watched != focused || focused->window() != &window)
+        return false;
+    const auto* edit = qobject_cast<QLineEdit*>(focused);
+    if (!edit)
+        return true;
+    for (QWidget* parent = edit->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(parent))
+            return false;
+    }
+    return !(edit->*typing)();
 }
 
 LedgerUndo::LedgerUndo(TmavoF& window, Tdm& dm, Dialogs& dialogs)
@@ -70,10 +73,7 @@ bool LedgerUndo::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo))
         return false;
-    // A key travels up from the focused control; it is looked at once, on
-    // the control of this window that has the focus.
-    QWidget* focused = QApplication::focusWidget();
-    if (watched != focused || focused->window() != &window_ || hasTypingOfItsOwn(focused))
+    if (!windowTakesKey(watched, window_, &QLineEdit::isUndoAvailable))
         return false;
     takeBack();
     return true;

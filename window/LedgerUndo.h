@@ -8,6 +8,8 @@
 #include "Backup.h"
 
 class Dialogs;
+class QLineEdit;
+class QWidget;
 class Tdm;
 class TmavoF;
 
@@ -44,3 +46,9 @@ private:
 
 // The operation a copy was made before, as the user reads it.
 QString shownOperation(const QString& operation);
+
+// Whether a key pressed on watched is the window's to take: it is looked at
+// on the focused control of the window only, and left to a grid's open
+// editor, whatever it holds (the ledger is not taken back from under a cell
+// being typed), and to a field with typing the key works on (typing tells).
+bool windowTakesKey(QObject* watched, const QWidget& window, bool (QLineEdit::*typing)() const);
