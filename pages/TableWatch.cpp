@@ -47,9 +47,9 @@ void TableWatch::rereadMarked()
         return;
     guarded(dialogs_, [this] {
         for (const ShownTable& shown : shown_) {
-            Cursor& cursor = *shown.cursor;
-            if (marked_.contains(shown.table) && cursor.isOpen() && cursor.state() != Cursor::State::Browse)
-                cursor.post();
+            Cursor* cursor = shown.cursor;
+            if (cursor && marked_.contains(shown.table) && cursor->isOpen() && cursor->state() != Cursor::State::Browse)
+                cursor->post();
         }
         const QSet<QString> tables = marked_;
         reread_(tables);

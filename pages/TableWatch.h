@@ -12,10 +12,11 @@ class Dialogs;
 class QWidget;
 class Tdm;
 
-// A table a page shows, and the cursor that holds what the page shows of it.
+// A table a page shows, and the cursor that holds what the page shows of it;
+// none for a page that reads the table with queries of its own.
 struct ShownTable {
     QString table;
-    Cursor* cursor;
+    Cursor* cursor = nullptr;
 };
 
 // Keeps a page in step with the tables it shows. A table the data module
