@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,11 @@ QString notRegular(mode_t mode)
     if (S_ISSOCK(mode))
         return named("ソケット");
     return QStringLiteral("通常のファイルではありません");
+}
+
+QString tooLarge(qint64 maximumSize)
+{
+    return QStringLiteral("%1 MB を超えています").arg(maximumSize / (1024 * 1024));
 }
 
 // The reason a file at path cannot be a CSV file; empty when it is a regular
@@ -99,16 +105,25 @@ void checkCsvFileToRead(const QString& path)
         throw unreadable(path, reason);
 }
 
-// Opened without waiting, then looked at through the open descriptor: what
-// was put in the file's place after the check is caught all the same.
 QByteArray readCsvFile(const QString& path)
+{
+    return readCsvFile(path, std::numeric_limits<qint64>::max());
+}
+
+// Opened without waiting, then looked at through the open descriptor: what
+// was put in the file's place after the check is caught all the same. The
+// size is taken from the descriptor too, and checked again on what was read
+// should the file grow meanwhile.
+QByteArray readCsvFile(const QString& path, qint64 maximumSize)
 {
     checkCsvFileToRead(path);
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw unreadable(path, systemReason(errno));
     struct stat status {};
-    const QString reason = fstat(fd, &status) != 0 ? systemReason(errno) : notRegular(status.st_mode);
+    QString reason = fstat(fd, &status) != 0 ? systemReason(errno) : notRegular(status.st_mode);
+    if (reason.isEmpty() && status.st_size > maximumSize)
+        reason = tooLarge(maximumSize);
     if (!reason.isEmpty()) {
         close(fd);
         throw unreadable(path, reason);
@@ -121,6 +136,8 @@ QByteArray readCsvFile(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw unreadable(path, file.errorString());
+    if (bytes.size() > maximumSize)
+        throw unreadable(path, tooLarge(maximumSize));
     return bytes;
 }
 

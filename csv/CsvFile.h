@@ -12,6 +12,8 @@
 // is fine (the caller reports a missing file in its own words).
 void checkCsvFileToRead(const QString& path);
 QByteArray readCsvFile(const QString& path);
+// The same, refusing a file of more than maximumSize bytes before reading it.
+QByteArray readCsvFile(const QString& path, qint64 maximumSize);
 
 // Replaces the file as a whole: the bytes go to a temporary file beside it,
 // which is synced and then renamed over it, and the folder is synced so that

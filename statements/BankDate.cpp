@@ -1,0 +1,100 @@
+#include "BankDate.h"
+
+#include <array>
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include "TypedText.h"
+
+namespace {
+
+struct Era {
+    QChar letter;
+    QString name;
+    QDate first;
+    QDate last;  // invalid for the present era
+};
+
+const std::array eras{
+    Era{u'R', QStringLiteral("令和"), QDate(2019, 5, 1), QDate()},
+    Era{u'H', QStringLiteral("平成"), QDate(1989, 1, 8), QDate(2019, 4, 30)},
+    Era{u'S', QStringLiteral("昭和"), QDate(1926, 12, 25), QDate(1989, 1, 7)},
+};
+
+// Compiled once: the reader meets one date per row.
+const QRegularExpression westernDate(QStringLiteral(R"(^([0-9]{4})([/.-])([0-9]{1,2})\2([0-9]{1,2})$)"));
+const QRegularExpression westernKanji(QStringLiteral(R"(^([0-9]{4})年([0-9]{1,2})月([0-9]{1,2})日$)"));
+const QRegularExpression compact(QStringLiteral(R"(^([0-9]{4})([0-9]{2})([0-9]{2})$)"));
+const QRegularExpression eraLetter(QStringLiteral(R"(^([RHSrhs])([0-9]{1,2})([/.-])([0-9]{1,2})\3([0-9]{1,2})$)"));
+const QRegularExpression eraKanji(QStringLiteral(R"(^(令和|平成|昭和)([0-9]{1,2}|元)年([0-9]{1,2})月([0-9]{1,2})日$)"));
+
+QString stored(const QDate& date)
+{
+    if (!date.isValid() || date.year() < 1)
+        return {};
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.year(), 4, 10, QChar(u'0'))
+        .arg(date.month(), 2, 10, QChar(u'0'))
+        .arg(date.day(), 2, 10, QChar(u'0'));
+}
+
+QDate ymd(const QRegularExpressionMatch& m, int year, int month, int day)
+{
+    return QDate(m.captured(year).toInt(), m.captured(month).toInt(), m.captured(day).toInt());
+}
+
+// The era year 1 is written 元 in kanji dates.
+QDate inEra(const Era& era, const QString& eraYear, const QString& month, const QString& day)
+{
+    const int year = eraYear == u"元" ? 1 : eraYear.toInt();
+    if (year < 1)
+        return {};
+    const QDate date(era.first.year() + year - 1, month.toInt(), day.toInt());
+    if (!date.isValid() || date < era.first || (era.last.isValid() && date > era.last))
+        return {};
+    return date;
+}
+
+const Era* eraOf(const QString& letterOrName)
+{
+    for (const Era& era : eras) {
+        if (letterOrName == era.name || (letterOrName.size() == 1 && letterOrName[0].toUpper() == era.letter))
+            return &era;
+    }
+    return nullptr;
+}
+
+QDate dateOf(const QString& text)
+{
+    if (auto m = westernDate.match(text); m.hasMatch())
+        return ymd(m, 1, 3, 4);
+    if (auto m = westernKanji.match(text); m.hasMatch())
+        return ymd(m, 1, 2, 3);
+    if (auto m = compact.match(text); m.hasMatch())
+        return ymd(m, 1, 2, 3);
+    if (auto m = eraLetter.match(text); m.hasMatch())
+        return inEra(*eraOf(m.captured(1)), m.captured(2), m.captured(4), m.captured(5));
+    if (auto m = eraKanji.match(text); m.hasMatch())
+        return inEra(*eraOf(m.captured(1)), m.captured(2), m.captured(3), m.captured(4));
+    return {};
+}
+
+}
+
+namespace BankDate {
+
+std::optional<QString> read(const QString& printed)
+{
+    QString text = TypedText::asciiDigits(printed.trimmed());
+    for (QChar& c : text) {
+        if (c == u'／' || c == u'－' || c == u'．')
+            c = QChar(c.unicode() - 0xFEE0);
+    }
+    const QString date = stored(dateOf(text));
+    if (date.isEmpty())
+        return std::nullopt;
+    return date;
+}
+
+}
