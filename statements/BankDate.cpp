@@ -5,8 +5,6 @@
 #include <QDate>
 #include <QRegularExpression>
 
-#include "TypedText.h"
-
 namespace {
 
 struct Era {
@@ -86,11 +84,9 @@ namespace BankDate {
 
 std::optional<QString> read(const QString& printed)
 {
-    QString text = TypedText::asciiDigits(printed.trimmed());
-    for (QChar& c : text) {
-        if (c == u'／' || c == u'－' || c == u'．')
-            c = QChar(c.unicode() - 0xFEE0);
-    }
+    // Full-width digits, letters and separators, and the one-character era
+    // names, read as their plain forms.
+    const QString text = printed.normalized(QString::NormalizationForm_KC).trimmed();
     const QString date = stored(dateOf(text));
     if (date.isEmpty())
         return std::nullopt;
