@@ -377,9 +377,13 @@ qint64 Connection::pragmaValue(const char* name)
     return pragma.column(0).integer;
 }
 
-void Connection::rowWritten(void* connection, int, const char*, const char* table, qint64)
+void Connection::rowWritten(void* connection, int operation, const char*, const char* table, qint64)
 {
     auto* self = static_cast<Connection*>(connection);
+    if (operation != SQLITE_INSERT && self->lastRewritten_ != table) {
+        self->lastRewritten_ = table;
+        self->rewritten_.insert(QString::fromUtf8(table).toUpper());
+    }
     if (self->lastWritten_ == table)
         return;
     self->lastWritten_ = table;
@@ -395,6 +399,8 @@ void Connection::forgetWritten()
 {
     written_.clear();
     lastWritten_.clear();
+    rewritten_.clear();
+    lastRewritten_.clear();
 }
 
 void Connection::tellCommitted()
@@ -402,11 +408,18 @@ void Connection::tellCommitted()
     if (written_.empty() || inTransaction())
         return;
     const std::set<QString> tables = std::exchange(written_, {});
+    toldRewritten_ = std::exchange(rewritten_, {});
     lastWritten_.clear();
+    lastRewritten_.clear();
     if (!changed_)
         return;
     for (const QString& table : tables)
         changed_(table);
+}
+
+bool Connection::onlyAdded(const QString& table) const
+{
+    return !toldRewritten_.contains(table);
 }
 
 void Connection::whenChanged(Changed changed)
@@ -417,6 +430,7 @@ void Connection::whenChanged(Changed changed)
 void Connection::noteChanged(const QString& table)
 {
     written_.insert(table.toUpper());
+    rewritten_.insert(table.toUpper());
     tellCommitted();
 }
 

@@ -136,6 +136,10 @@ public:
     // API writes pages. It is told with the open transaction's commit, or at
     // once outside a transaction.
     void noteChanged(const QString& table);
+    // While a change is told: true when the commit only added rows to the
+    // table, so that whoever keeps what it read of the table may read on from
+    // the last rowid it saw instead of reading the whole table again.
+    bool onlyAdded(const QString& table) const;
 
     // Throws the error of a commit turned down for the file when the ledger
     // at the opened path is no longer the file this connection holds: for a
@@ -181,6 +185,11 @@ private:
     // engine gave last, which a run of rows of one table repeats.
     std::set<QString> written_;
     QByteArray lastWritten_;
+    // Of those, the tables with a row updated or deleted, or changed whole;
+    // and the same for the commit being told.
+    std::set<QString> rewritten_;
+    QByteArray lastRewritten_;
+    std::set<QString> toldRewritten_;
 
     struct Closer {
         void operator()(sqlite3* db) const;
