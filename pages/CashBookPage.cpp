@@ -9,6 +9,7 @@
 #include "Controls.h"
 #include "Data.h"
 #include "DataGrid.h"
+#include "DescriptionCompletion.h"
 #include "EntryFields.h"
 #include "TableWatch.h"
 
@@ -20,6 +21,7 @@ CashBookPage::CashBookPage(PageContext& ctx, QWidget* parent) : EntryPage(QStrin
     describePage();
     watchControls();
     watchTables();
+    completeDescriptions();
 }
 
 namespace {
@@ -105,6 +107,12 @@ void CashBookPage::watchTables()
 {
     new TableWatch(*this, ctx.dm, ctx.dialogs, {{QStringLiteral("AKZGIO"), &ctx.dm.qgg}},
                    [this](const QSet<QString>&) { reloadRows(); });
+}
+
+void CashBookPage::completeDescriptions()
+{
+    new DescriptionCompletion(ctx, {QStringLiteral("AKZGIO"), {}, QStringLiteral("SG"), QStringLiteral("NG")},
+                              {d16tyE, d13sgE, d14ngE}, [] { return QString(); }, [this] { uc5Zg(); });
 }
 
 void CashBookPage::d01czgBClick()

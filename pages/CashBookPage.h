@@ -42,6 +42,7 @@ private:
     void describePage();
     void watchControls();
     void watchTables();
+    void completeDescriptions();
     void d01czgBClick();
     void d12dtEEnter();
     void d12dtEKeyDown(int key, Qt::KeyboardModifiers shift);

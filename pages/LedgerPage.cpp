@@ -9,6 +9,7 @@
 #include "Controls.h"
 #include "Data.h"
 #include "DataGrid.h"
+#include "DescriptionCompletion.h"
 #include "Dialogs.h"
 #include "EntryFields.h"
 #include "Error.h"
@@ -23,6 +24,7 @@ LedgerPage::LedgerPage(PageContext& ctx, QWidget* parent) : EntryPage(QStringLit
     describePage();
     watchControls();
     watchTables();
+    completeDescriptions();
 }
 
 namespace {
@@ -383,6 +385,13 @@ void LedgerPage::retakeAccount()
     if (qkl.isOpen() && !a01idE->text().isEmpty())
         qkl.locate(QStringLiteral("KID"), a01idE->text());
     ud1(View::TakeAccount);
+}
+
+// The chosen account's descriptions are offered before the other accounts'.
+void LedgerPage::completeDescriptions()
+{
+    new DescriptionCompletion(ctx, {QStringLiteral("AKZDTY"), QStringLiteral("KID"), QStringLiteral("HG"), QStringLiteral("UG")},
+                              {a18tyoE, a15hgE, a16ugE}, [this] { return a01idE->text(); }, [this] { uc1Zg(); });
 }
 
 void LedgerPage::uc1Zg()

@@ -59,6 +59,7 @@ private:
     void describePage();
     void watchControls();
     void watchTables();
+    void completeDescriptions();
     void showAsStored(bool listChanged);
     QString accountCondition() const;
     void takeAccount();

@@ -6,10 +6,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "InputModes.h"
+
 namespace Controls {
 
 void setInputMethod(QWidget* control, InputMethod inputMethod)
 {
+    if (inputMethod == InputMethod::Unchanged)
+        return;
+    new InputModeFilter(control, inputMethod);
     if (inputMethod != InputMethod::Off)
         return;
     control->setAttribute(Qt::WA_InputMethodEnabled, false);
