@@ -18,6 +18,7 @@ public:
     void error(const QString& text) override { qFatal("%s", qPrintable(text)); }
     std::unique_ptr<Progress> progress(const QString&) override { return std::make_unique<SilentProgress>(); }
     std::optional<int> chooseCopy(const QList<QStringList>&) override { return std::nullopt; }
+    std::optional<QString> chooseFileToRead(const QString&) override { return std::nullopt; }
 };
 
 // The real window, headless, on the ledger in the folder, after its first

@@ -38,6 +38,7 @@ QString operationName(CopyReason reason)
     case CopyReason::Start: return QStringLiteral("起動");
     case CopyReason::Undo: return QStringLiteral("元に戻す");
     case CopyReason::DateOrder: return QStringLiteral("日付順並べ替え");
+    case CopyReason::StatementImport: return QStringLiteral("明細取込");
     }
     return {};
 }
@@ -47,7 +48,8 @@ QString operationName(CopyReason reason)
 bool madeByMavo(const LedgerCopy& copy)
 {
     for (const CopyReason reason : {CopyReason::CsvImport, CopyReason::Recalculation, CopyReason::SummaryBuild,
-                                    CopyReason::Start, CopyReason::Undo, CopyReason::DateOrder}) {
+                                    CopyReason::Start, CopyReason::Undo, CopyReason::DateOrder,
+                                    CopyReason::StatementImport}) {
         if (copy.operation == operationName(reason))
             return true;
     }

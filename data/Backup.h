@@ -14,7 +14,7 @@ struct sqlite3;
 struct sqlite3_backup;
 
 // What a copy of the ledger was made before; each names its copies' files.
-enum class CopyReason { CsvImport, Recalculation, SummaryBuild, Start, Undo, DateOrder };
+enum class CopyReason { CsvImport, Recalculation, SummaryBuild, Start, Undo, DateOrder, StatementImport };
 
 // One copy of the ledger in the folder, as its file name tells it; made is
 // never later than the file itself.

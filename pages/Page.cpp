@@ -40,7 +40,7 @@ void Page::watchField(QLineEdit* field, const QString& hint, FieldEvents::Handle
         std::move(keyDown));
 }
 
-void Page::watchGrid(DataGrid* grid, const QString& hint, FieldEvents::KeyHandler keyDown)
+void Page::watchGrid(QAbstractItemView* grid, const QString& hint, FieldEvents::KeyHandler keyDown)
 {
     events->watch(
         grid, [=, this] { ctx.shell.setHint(hint); }, [this] { ctx.shell.setHint(QString()); },

@@ -12,6 +12,7 @@
 
 class Cursor;
 class DataGrid;
+class QAbstractItemView;
 class QLineEdit;
 class QPushButton;
 
@@ -34,7 +35,7 @@ protected:
     // page's own steps on enter, on leave and on a key.
     void watchField(QLineEdit* field, const QString& hint, FieldEvents::Handler afterEnter = {},
                     FieldEvents::Handler afterExit = {}, FieldEvents::KeyHandler keyDown = {});
-    void watchGrid(DataGrid* grid, const QString& hint, FieldEvents::KeyHandler keyDown);
+    void watchGrid(QAbstractItemView* grid, const QString& hint, FieldEvents::KeyHandler keyDown);
     // A click, by mouse, Space, Enter or the button's Alt key, runs the
     // handler guarded. The Alt key presses the button wherever the focus is:
     // the focus moves to the button first, so that the field left finishes

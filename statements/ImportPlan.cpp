@@ -24,7 +24,7 @@ QString PlannedLine::verdict() const
     return said;
 }
 
-ImportPlan::ImportPlan(Statement statement, AccountRows& rows)
+ImportPlan::ImportPlan(BankStatement statement, AccountRows& rows)
     : statement_(std::move(statement)), startBalance_(rows.lastBalance())
 {
     lines_.reserve(statement_.lines.size());

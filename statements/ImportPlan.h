@@ -35,9 +35,9 @@ struct PlannedLine {
 // starts marked.
 class ImportPlan {
 public:
-    ImportPlan(Statement statement, AccountRows& rows);
+    ImportPlan(BankStatement statement, AccountRows& rows);
 
-    const Statement& statement() const { return statement_; }
+    const BankStatement& statement() const { return statement_; }
     const std::vector<PlannedLine>& lines() const { return lines_; }
     int markedCount() const;
 
@@ -59,7 +59,7 @@ public:
 private:
     void rebalance();
 
-    Statement statement_;
+    BankStatement statement_;
     qint64 startBalance_;
     std::vector<PlannedLine> lines_;
 };

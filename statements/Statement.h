@@ -29,7 +29,7 @@ struct SkippedLine {
 };
 
 // A whole statement file, read before anything is stored.
-struct Statement {
+struct BankStatement {
     QString layout;    // the bank whose layout the header matched, or the generic layout's name
     QString encoding;  // "CP932" or "UTF-8"
     bool newestFirst = false;  // the file listed its rows newest first
@@ -51,10 +51,10 @@ constexpr qint64 maximumFileSize = 100LL * 1024 * 1024;
 
 // Reads the bytes of a statement file; throws StatementError when no line
 // of it is a header the reader recognises.
-Statement read(QByteArrayView bytes);
+BankStatement read(QByteArrayView bytes);
 
 // Reads the file at path: only a regular file of at most maximumFileSize
 // bytes; throws StatementError naming the file and the reason otherwise.
-Statement readFile(const QString& path);
+BankStatement readFile(const QString& path);
 
 }

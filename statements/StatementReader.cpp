@@ -43,7 +43,7 @@ bool closesStatement(const StatementLayout& layout, const Record& record)
 
 // The rows oldest first: a file whose first dated row is later than its
 // last one lists them newest first, and is turned round as a whole.
-void putOldestFirst(Statement& statement)
+void putOldestFirst(BankStatement& statement)
 {
     std::vector<StatementLine>& lines = statement.lines;
     const auto dated = [](const StatementLine& l) { return !l.date.isEmpty(); };
@@ -54,7 +54,7 @@ void putOldestFirst(Statement& statement)
         std::reverse(lines.begin(), lines.end());
 }
 
-void readRows(Statement& statement, const StatementLayout& layout, const std::vector<Record>& rows)
+void readRows(BankStatement& statement, const StatementLayout& layout, const std::vector<Record>& rows)
 {
     const auto lastDated = std::find_if(rows.rbegin(), rows.rend(), [&](const Record& r) { return hasDate(layout, r); });
     const auto closing = lastDated.base();
@@ -73,10 +73,10 @@ void readRows(Statement& statement, const StatementLayout& layout, const std::ve
 
 namespace StatementReader {
 
-Statement read(QByteArrayView bytes)
+BankStatement read(QByteArrayView bytes)
 {
     const StatementText text = decodeStatement(bytes);
-    Statement statement;
+    BankStatement statement;
     statement.encoding = text.encoding;
     std::optional<StatementLayout> layout;
     std::vector<Record> rows;
@@ -95,7 +95,7 @@ Statement read(QByteArrayView bytes)
     return statement;
 }
 
-Statement readFile(const QString& path)
+BankStatement readFile(const QString& path)
 {
     QByteArray bytes;
     try {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "CurrentRowDelegate.h"
 #include "Cursor.h"
 #include "Dialogs.h"
 #include "Error.h"
@@ -65,30 +66,9 @@ bool isWindowChange(const QFocusEvent* event)
 
 // Draws the current row on blue with a frame round the current cell, makes
 // the cell editors and hands their keys and their loss of focus to the grid.
-class DataGrid::Delegate : public QStyledItemDelegate {
+class DataGrid::Delegate : public CurrentRowDelegate {
 public:
-    explicit Delegate(DataGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
-
-    // The text keeps the colour the view chose, the selection's text colour
-    // for the focused cell.
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        if (index.row() == grid_.cursor().recNo()) {
-            if (opt.state & QStyle::State_Selected) {
-                opt.palette.setColor(QPalette::Text, opt.palette.color(QPalette::HighlightedText));
-                opt.state &= ~QStyle::State_Selected;
-            }
-            opt.backgroundBrush = Colors::currentRow;
-        }
-        const QWidget* widget = opt.widget;
-        widget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        // The current cell is framed whether or not the grid has the focus,
-        // like the current row's blue.
-        if (index.row() == grid_.cursor().recNo() && index.column() == grid_.currentIndex().column())
-            drawFocusFrame(painter, option.rect);
-    }
+    explicit Delegate(DataGrid& grid) : CurrentRowDelegate(&grid), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -107,6 +87,9 @@ public:
     }
 
 protected:
+    int currentRow() const override { return grid_.cursor().recNo(); }
+    int currentColumn() const override { return grid_.currentIndex().column(); }
+
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* editor = qobject_cast<QWidget*>(object);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -148,4 +149,11 @@ std::optional<int> MessageBoxDialogs::chooseCopy(const QList<QStringList>& rows)
 {
     CopyChooser chooser(rows, parent_);
     return chooser.choose();
+}
+
+std::optional<QString> MessageBoxDialogs::chooseFileToRead(const QString& folder)
+{
+    const QString path = QFileDialog::getOpenFileName(parent_, QStringLiteral("読み込むファイル"), folder,
+                                                      QStringLiteral("CSV ファイル (*.csv *.CSV);;すべてのファイル (*)"));
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }

@@ -32,6 +32,9 @@ public:
     // The list of the ledger's copies, one row of column texts each, the
     // first row chosen: ↑↓ choose, Enter gives the chosen row, Esc none.
     virtual std::optional<int> chooseCopy(const QList<QStringList>& rows) = 0;
+    // A file to read, chosen in a file dialog opened in folder; none when
+    // the dialog was closed without one.
+    virtual std::optional<QString> chooseFileToRead(const QString& folder) = 0;
 };
 
 // Runs work that reports through a progress window, and closes that window
@@ -60,6 +63,7 @@ public:
     void error(const QString& text) override;
     std::unique_ptr<Progress> progress(const QString& label) override;
     std::optional<int> chooseCopy(const QList<QStringList>& rows) override;
+    std::optional<QString> chooseFileToRead(const QString& folder) override;
 
 private:
     QWidget* parent_;

@@ -22,6 +22,7 @@ int code(int qtKey)
     case Qt::Key_Down: return Down;
     case Qt::Key_F1: return F1;
     case Qt::Key_F3: return F3;
+    case Qt::Key_F4: return F4;
     case Qt::Key_F5: return F5;
     default: return 0;
     }

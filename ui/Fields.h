@@ -19,6 +19,7 @@ constexpr int Up = 38;
 constexpr int Down = 40;
 constexpr int F1 = 112;
 constexpr int F3 = 114;
+constexpr int F4 = 115;
 constexpr int F5 = 116;
 
 // The code of a Qt key, or 0 for a key no handler looks at.

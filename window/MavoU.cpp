@@ -22,6 +22,7 @@
 #include "Errors.h"
 #include "Fields.h"
 #include "LedgerPage.h"
+#include "StatementPage.h"
 #include "LedgerUndo.h"
 #include "PageControl.h"
 #include "ProgramIcon.h"
@@ -98,11 +99,13 @@ void TmavoF::buildPages()
     ts2 = new SummaryPage(ctx_, *ts1, pc);
     ts3 = new AccountListPage(ctx_, pc);
     ts4 = new CsvPage(ctx_, pc);
+    ts6 = new StatementPage(ctx_, pc);
     pc->addTab(ts5, QStringLiteral("現金出納"));
     pc->addTab(ts1, QStringLiteral("口座明細"));
     pc->addTab(ts2, QStringLiteral("残高集計"));
     pc->addTab(ts3, QStringLiteral("口座編集"));
     pc->addTab(ts4, QStringLiteral("CSV"));
+    pc->addTab(ts6, QStringLiteral("明細取込"));
     pc->setCurrentWidget(ts5);
     nameByTabs();
 }

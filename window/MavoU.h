@@ -19,10 +19,11 @@ class QLabel;
 class QPushButton;
 class QStatusBar;
 class StartCopy;
+class StatementPage;
 class SummaryPage;
 class Tdm;
 
-// The main window: the five pages, the hint panel with the close button, the
+// The main window: its pages, the hint panel with the close button, the
 // status bar, and the statement builder the pages share.
 class TmavoF : public QWidget, public Shell {
     Q_OBJECT
@@ -57,6 +58,7 @@ public:
     SummaryPage* ts2;
     AccountListPage* ts3;
     CsvPage* ts4;
+    StatementPage* ts6;
 
 protected:
     bool event(QEvent* event) override;

@@ -19,7 +19,7 @@ inline QString shown(const StatementLine& l)
         .arg(l.description);
 }
 
-inline QStringList shownLines(const Statement& s)
+inline QStringList shownLines(const BankStatement& s)
 {
     QStringList all;
     for (const StatementLine& l : s.lines)
@@ -27,7 +27,7 @@ inline QStringList shownLines(const Statement& s)
     return all;
 }
 
-inline QStringList shownSkipped(const Statement& s)
+inline QStringList shownSkipped(const BankStatement& s)
 {
     QStringList all;
     for (const SkippedLine& l : s.skipped)

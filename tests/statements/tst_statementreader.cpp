@@ -112,7 +112,7 @@ void TestStatementReader::readsLayouts()
     QFETCH(QString, layout);
     QFETCH(bool, newestFirst);
     QFETCH(QStringList, lines);
-    const Statement statement = StatementReader::read(file.toUtf8());
+    const BankStatement statement = StatementReader::read(file.toUtf8());
     QCOMPARE(statement.layout, layout);
     QCOMPARE(statement.newestFirst, newestFirst);
     QCOMPARE(shownLines(statement), lines);
@@ -152,7 +152,7 @@ void TestStatementReader::readsEncodings()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, encoding);
     QFETCH(QStringList, lines);
-    const Statement statement = StatementReader::read(bytes);
+    const BankStatement statement = StatementReader::read(bytes);
     QCOMPARE(statement.encoding, encoding);
     QCOMPARE(shownLines(statement), lines);
 }
@@ -176,7 +176,7 @@ void TestStatementReader::setsAsideLinesAroundTheRows()
         "   \n"
         ",合計,200,50,\n"
         "件数,3\n");
-    const Statement statement = StatementReader::read(file.toUtf8());
+    const BankStatement statement = StatementReader::read(file.toUtf8());
     QCOMPARE(shownSkipped(statement),
              (QStringList{"1 明細の見出しより前の行です", "2 明細の見出しより前の行です",
                           "12 明細の後の行(合計など)です", "13 明細の後の行(合計など)です"}));
@@ -213,7 +213,7 @@ void TestStatementReader::readsFile()
 {
     QTemporaryDir folder;
     const QString path = writeFile(folder, QStringLiteral("明細.csv"), cp932(smbc));
-    const Statement statement = StatementReader::readFile(path);
+    const BankStatement statement = StatementReader::readFile(path);
     QCOMPARE(statement.encoding, QStringLiteral("CP932"));
     QCOMPARE(statement.lines.size(), size_t(3));
 }

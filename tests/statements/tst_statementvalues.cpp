@@ -9,7 +9,7 @@ namespace {
 StatementLine onlyRow(const QString& row)
 {
     const QString file = QStringLiteral("日付,摘要,支払,入金,残高\n") + row + u'\n';
-    const Statement statement = StatementReader::read(file.toUtf8());
+    const BankStatement statement = StatementReader::read(file.toUtf8());
     if (statement.lines.size() != 1)
         qFatal("expected one row, got %d", int(statement.lines.size()));
     return statement.lines.front();

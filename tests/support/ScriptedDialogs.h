@@ -16,7 +16,7 @@
 // its text is its rows, one line each, the columns parted by " | ".
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Information, Question, Confirmation, Error, CopyList };
+    enum class Kind { Information, Question, Confirmation, Error, CopyList, FileChooser };
     struct Shown {
         Kind kind;
         QString text;
@@ -57,6 +57,14 @@ public:
         return chosen.isEmpty() ? std::nullopt : chosen.takeFirst();
     }
 
+    // The file dialog takes the scripted path, or is closed when none is
+    // left; its text is the folder it opened in.
+    std::optional<QString> chooseFileToRead(const QString& folder) override
+    {
+        shown << Shown{Kind::FileChooser, folder};
+        return files.isEmpty() ? std::nullopt : std::optional<QString>(files.takeFirst());
+    }
+
     QStringList texts() const
     {
         QStringList all;
@@ -68,6 +76,7 @@ public:
     QList<Shown> shown;
     QList<Answer> answers;
     QList<std::optional<int>> chosen;
+    QStringList files;
     QList<Watched> watched;
     int stopAt = -1;
 

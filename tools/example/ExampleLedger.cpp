@@ -23,6 +23,7 @@ public:
     void error(const QString& text) override { keep(text); }
     std::unique_ptr<Progress> progress(const QString&) override { return std::make_unique<SilentProgress>(); }
     std::optional<int> chooseCopy(const QList<QStringList>&) override { return std::nullopt; }
+    std::optional<QString> chooseFileToRead(const QString&) override { return std::nullopt; }
 
     QString firstText;
 

@@ -1,0 +1,171 @@
+#include "ImportLedger.h"
+
+#include <algorithm>
+
+#include "SqlText.h"
+#include "Sqlite.h"
+#include "Structure.h"
+
+namespace {
+
+// A stored amount, code or balance as a whole number: a column of either
+// class may hold it as a number or as its decimal text; anything else is
+// none.
+std::optional<qint64> wholeNumber(const Value& value)
+{
+    if (value.isWholeNumber())
+        return value.integer;
+    if (value.kind == Value::Kind::Text) {
+        bool ok = false;
+        const qint64 number = value.text.trimmed().toLongLong(&ok);
+        if (ok)
+            return number;
+    }
+    return std::nullopt;
+}
+
+bool isPayment(qint64 code)
+{
+    return code >= 11;
+}
+
+qint64 account(const QString& id)
+{
+    return id.toLongLong();
+}
+
+}
+
+namespace ImportLedger {
+
+std::vector<ImportAccount> accounts(Connection& db)
+{
+    Statement select(db.handle(), QStringLiteral("select KID, KNAM, KZNO from AKZLST order by KID"));
+    std::vector<ImportAccount> list;
+    while (select.step()) {
+        const Value id = select.column(0);
+        if (!wholeNumber(id))
+            continue;  // an account without a number cannot be chosen for rows
+        list.push_back({QString::number(*wholeNumber(id)), select.column(1).text, select.column(2).text});
+    }
+    return list;
+}
+
+qint64 addRows(Connection& db, const QString& accountId, const std::vector<ImportedRow>& rows)
+{
+    Transaction transaction(db);
+    Statement highest(db.handle(), QStringLiteral("select max(CNT) from AKZDTY"));
+    highest.step();
+    const qint64 first = wholeNumber(highest.column(0)).value_or(0) + 1;
+    Statement insert(db.handle(), QStringLiteral("insert into AKZDTY (CNT, KID, DT, KB, HG, UG, ZG, TYO) "
+                                                 "values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
+    qint64 count = first;
+    for (const ImportedRow& row : rows) {
+        insert.bind(1, count++);
+        insert.bind(2, account(accountId));
+        insert.bind(3, row.date);
+        insert.bind(4, row.code);
+        row.payment ? insert.bind(5, row.payment) : insert.bindNull(5);
+        row.receipt ? insert.bind(6, row.receipt) : insert.bindNull(6);
+        insert.bind(7, row.balance);
+        insert.bind(8, row.description);
+        insert.step();
+        insert.reset();
+    }
+    transaction.commit();
+    return first;
+}
+
+}
+
+AccountRows::AccountRows(Connection& db, const QString& accountId) : account_(accountId)
+{
+    // Made by the first import rather than at connecting: building it over a
+    // large ledger takes a moment that a ledger never importing need not pay.
+    db.exec(QStringLiteral("create index if not exists AKZDTY_KID_DT on AKZDTY (KID, DT)"));
+    readBalance(db);
+    readDescriptionLength(db);
+    learnCodes(db);
+    // The (KID, DT) index finds the few rows of one day; the amounts may be
+    // stored as none or as the empty text for 0.
+    lookup_ = std::make_unique<Statement>(
+        db.handle(), QStringLiteral("select rowid, CNT, ZG from AKZDTY where KID = ?1 and DT = ?2 "
+                                    "and ifnull(nullif(HG, ''), 0) = ?3 and ifnull(nullif(UG, ''), 0) = ?4 "
+                                    "order by CNT, rowid"));
+}
+
+AccountRows::~AccountRows() = default;
+
+void AccountRows::readBalance(Connection& db)
+{
+    Statement select(db.handle(),
+                     QStringLiteral("select ZG from AKZDTY where KID = ?1 order by CNT desc, rowid desc limit 1"));
+    select.bind(1, account(account_));
+    if (select.step())
+        lastBalance_ = wholeNumber(select.column(0)).value_or(0);
+}
+
+// The builder cuts a text to its column's length as it stores it; rows added
+// here are cut the same way, so that a statement's description compares with
+// the stored one.
+void AccountRows::readDescriptionLength(Connection& db)
+{
+    Statement select(db.handle(), QStringLiteral("select S.KT, S.LN from AAATST S join AAATBN B on S.TBID = B.TBID "
+                                                 "where B.TNAM = 'AKZDTY' and S.CNAM = 'TYO' limit 1"));
+    descriptionLength_ = -1;
+    if (select.step() && isCharacterType(select.column(0).text.trimmed()))
+        descriptionLength_ = int(std::clamp<qint64>(wholeNumber(select.column(1)).value_or(0), 0, 1 << 30));
+}
+
+QString AccountRows::stored(const QString& description) const
+{
+    return descriptionLength_ < 0 ? description : leftCharacters(description, descriptionLength_);
+}
+
+void AccountRows::learnCodes(Connection& db)
+{
+    Statement select(db.handle(),
+                     QStringLiteral("select TYO, KB, HG, UG from AKZDTY where KID = ?1 order by CNT, rowid"));
+    select.bind(1, account(account_));
+    while (select.step()) {
+        const std::optional<qint64> code = wholeNumber(select.column(1));
+        const bool paid = wholeNumber(select.column(2)).value_or(0) != 0;
+        const bool received = wholeNumber(select.column(3)).value_or(0) != 0;
+        if (!code || paid == received || isPayment(*code) != paid)
+            continue;
+        latestCodes_[{paid, select.column(0).text}] = *code;
+        ++codeUse_[paid][*code];
+    }
+}
+
+qint64 AccountRows::learnedCode(const QString& description, bool payment) const
+{
+    const auto latest = latestCodes_.find({payment, stored(description)});
+    if (latest != latestCodes_.end())
+        return latest->second;
+    const auto used = codeUse_.find(payment);
+    if (used != codeUse_.end()) {
+        std::pair<qint64, int> most{0, 0};
+        for (const auto& [code, rows] : used->second) {
+            if (rows > most.second)
+                most = {code, rows};
+        }
+        if (most.second > 0)
+            return most.first;
+    }
+    return payment ? 11 : 1;
+}
+
+std::optional<StoredMatch> AccountRows::match(const QString& date, qint64 payment, qint64 receipt)
+{
+    lookup_->reset();
+    lookup_->bind(1, account(account_));
+    lookup_->bind(2, date);
+    lookup_->bind(3, payment);
+    lookup_->bind(4, receipt);
+    while (lookup_->step()) {
+        if (matched_.insert(lookup_->integer(0)).second)
+            return StoredMatch{lookup_->column(1).text, wholeNumber(lookup_->column(2))};
+    }
+    return std::nullopt;
+}
