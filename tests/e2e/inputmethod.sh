@@ -47,7 +47,7 @@ newdb=$3
 source "$here/session.sh"
 fcitx_pid=""
 stop_fcitx() {
-  [ -n "$fcitx_pid" ] && kill "$fcitx_pid" 2>/dev/null || true
+  [ -n "$fcitx_pid" ] && { kill "$fcitx_pid" 2>/dev/null; wait "$fcitx_pid" 2>/dev/null; } || true
   cleanup
 }
 trap stop_fcitx EXIT
@@ -74,8 +74,14 @@ Layout=
 PROFILE
 fcitx5 >"$work/fcitx5.log" 2>&1 &
 fcitx_pid=$!
-for _ in $(seq 150); do fcitx5-remote >/dev/null 2>&1 && break; sleep 0.2; done
-fcitx5-remote >/dev/null 2>&1 || fail "fcitx5 did not answer within 30 s: $(tail -n 5 "$work/fcitx5.log")"
+# Asking fcitx5-remote before fcitx5 holds its bus name would have the bus
+# start a second one: ask the bus, which starts nothing.
+has_owner() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q 'boolean true'
+}
+for _ in $(seq 150); do has_owner && break; sleep 0.2; done
+has_owner && fcitx5-remote >/dev/null 2>&1 || fail "fcitx5 did not answer within 30 s: $(tail -n 5 "$work/fcitx5.log")"
 
 export QT_IM_MODULE=fcitx
 start_mavo

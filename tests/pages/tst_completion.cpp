@@ -199,8 +199,8 @@ void TestCompletion::composingTakesNothing()
     QCOMPARE(offered(page->d16tyE), QStringList({"ｽｰﾊﾟｰ", "ｲｵﾝｽｰﾊﾟｰ"}));
 }
 
-// A row just registered is offered at the next key, and once used twice more
-// it ranks first.
+// Rows just registered are offered at the next key: used as often as
+// 'ｽｰﾊﾟｰ' and later, 'ｽｰﾊﾟｰ北口' ranks first.
 void TestCompletion::registrationIsOfferedNext()
 {
     MainWindowFixture f;
@@ -222,7 +222,7 @@ void TestCompletion::registrationIsOfferedNext()
     for (int key = 0; key < 4; ++key)
         press(Qt::Key_Return);
     commit(QStringLiteral("すー"));
-    QCOMPARE(offered(page->d16tyE), QStringList({"ｽｰﾊﾟｰ", "ｽｰﾊﾟｰ北口", "ｲｵﾝｽｰﾊﾟｰ"}));
+    QCOMPARE(offered(page->d16tyE), QStringList({"ｽｰﾊﾟｰ北口", "ｽｰﾊﾟｰ", "ｲｵﾝｽｰﾊﾟｰ"}));
 }
 
 // Account 1 uses 'ｶﾞｽ' once; account 2 'ｶﾞｿﾘﾝ' twice: account 1 is offered
