@@ -11,5 +11,6 @@ void registerSummary();
 void registerCsv();
 void registerGridEdit();
 void registerKeys();
+void registerCompletion();
 void registerMemory();
 void registerBackup();

@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     registerCsv();
     registerGridEdit();
     registerKeys();
+    registerCompletion();
     registerMemory();
     registerBackup();
     PairTable table(pairs());

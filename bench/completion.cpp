@@ -1,0 +1,83 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "BenchWindow.h"
+#include "Benchmarks.h"
+#include "CashBookPage.h"
+#include "Data.h"
+#include "Plain.h"
+
+namespace {
+
+// A frame at 60 Hz: the list must be up before the next one.
+constexpr double frameLimit = 0.016;
+
+const QString committed = QStringLiteral("すー");
+
+QLineEdit& shownDescription(LedgerWindow& f)
+{
+    TmavoF& w = f.w();
+    if (!w.isVisible()) {
+        w.show();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&w))
+            qFatal("the window was never shown");
+    }
+    QLineEdit& field = *w.ts5->d16tyE;
+    field.setFocus();
+    return field;
+}
+
+// A kana committed by the input method into the cash book's description, to
+// the list shown, each time after a registration has added a row: the
+// descriptions were read at the first key and are kept current since.
+void cashBookCompletion(benchmark::State& state, const Case& c)
+{
+    LedgerWindow& f = keptWindow(c, Use::Change);
+    QLineEdit& field = shownDescription(f);
+    const QListWidget& list = *field.findChild<QListWidget*>();
+    QElapsedTimer timer;
+    qint64 timed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.dm().csq.exec(QStringLiteral("insert into AKZGIO (CNT, DT, SG, ZG, TYO)"
+                                       " select max(CNT) + 1, '2030/01/01', 100, 0, 'ｽｰﾊﾟｰ 食料品' from AKZGIO"));
+        field.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        timer.start();
+        QInputMethodEvent commit;
+        commit.setCommitString(committed);
+        QApplication::sendEvent(&field, &commit);
+        QCoreApplication::processEvents();
+        timed += timer.nsecsElapsed();
+        if (!list.isVisible())
+            state.SkipWithError("no list was shown");
+    }
+    if (state.iterations() > 0 && double(timed) / state.iterations() / 1e9 > frameLimit)
+        state.SkipWithError("the list took longer than 16 ms");
+}
+
+// What a query at each key would cost: the table's descriptions containing
+// the text, counted and ranked.
+void plainQueryAtEachKey(benchmark::State& state, const Case& c)
+{
+    sqlite3* db = keptPlain(c, Use::Read).db.handle();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readAsText(db, QStringLiteral("select TYO from AKZGIO where TYO like '%ｽｰ%'"
+                                                               " group by TYO order by count(*) desc, max(rowid) desc"
+                                                               " limit 10")));
+}
+
+}
+
+void registerCompletion()
+{
+    registerPair({"cashBookCompletion", "a committed kana to the description list shown, after a registration",
+                  "a grouped query of the descriptions containing it"},
+                 cashBookCompletion, plainQueryAtEachKey);
+}
