@@ -14,6 +14,7 @@
 
 #include "AccountListPage.h"
 #include "CashBookPage.h"
+#include "ChartPage.h"
 #include "Controls.h"
 #include "CopyList.h"
 #include "CsvPage.h"
@@ -100,12 +101,14 @@ void TmavoF::buildPages()
     ts3 = new AccountListPage(ctx_, pc);
     ts4 = new CsvPage(ctx_, pc);
     ts6 = new StatementPage(ctx_, pc);
+    ts7 = new ChartPage(ctx_, pc);
     pc->addTab(ts5, QStringLiteral("現金出納"));
     pc->addTab(ts1, QStringLiteral("口座明細"));
     pc->addTab(ts2, QStringLiteral("残高集計"));
     pc->addTab(ts3, QStringLiteral("口座編集"));
     pc->addTab(ts4, QStringLiteral("CSV"));
     pc->addTab(ts6, QStringLiteral("明細取込"));
+    pc->addTab(ts7, QStringLiteral("推移"));
     pc->setCurrentWidget(ts5);
     nameByTabs();
 }

@@ -10,6 +10,7 @@
 
 class AccountListPage;
 class CashBookPage;
+class ChartPage;
 class CsvPage;
 class Dialogs;
 class LedgerPage;
@@ -59,6 +60,7 @@ public:
     AccountListPage* ts3;
     CsvPage* ts4;
     StatementPage* ts6;
+    ChartPage* ts7;
 
 protected:
     bool event(QEvent* event) override;
