@@ -115,7 +115,7 @@ void PairTable::printRatios(std::ostream& out) const
             if (!mavo && !baseline)
                 continue;
             const auto ratio = ratioOf(mavo, baseline);
-            const bool judged = rows == targetRows && pair.target > 0;
+            const bool judged = rows == pair.targetAt && pair.target > 0;
             table.addRow({QString::fromStdString(pair.name), rowsText(rows), durationText(mavo),
                           durationText(baseline), timesText(ratio), judged ? limitText(pair.target) : QString(),
                           judged ? holdsText(ratio, pair.target) : QString()});

@@ -18,7 +18,8 @@ struct Pair {
     std::string name;
     std::string mavo;      // what the program's side runs
     std::string baseline;  // what its baseline runs
-    double target = 0;     // the highest ratio of the two at targetRows; 0 for none
+    double target = 0;     // the highest ratio of the two at targetAt; 0 for none
+    int targetAt = targetRows;
 };
 
 // The benchmark of one side of a pair at one size; the key names what it
