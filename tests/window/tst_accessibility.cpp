@@ -188,7 +188,7 @@ void TestAccessibility::gridsAnnounceColumnTitles()
 void TestAccessibility::pageTabsAreNamed()
 {
     QCOMPARE(childNames(f->window->findChild<QTabBar*>(), QAccessible::PageTab),
-             (QStringList{"現金出納", "口座明細", "残高集計", "口座編集", "CSV"}));
+             (QStringList{"現金出納", "口座明細", "残高集計", "口座編集", "CSV", "明細取込", "推移"}));
 }
 
 QTEST_MAIN(TestAccessibility)
