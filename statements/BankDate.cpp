@@ -31,15 +31,22 @@ QString stored(const QDate& date)
 {
     if (!date.isValid() || date.year() < 1)
         return {};
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.year(), 4, 10, QChar(u'0'))
-        .arg(date.month(), 2, 10, QChar(u'0'))
-        .arg(date.day(), 2, 10, QChar(u'0'));
+    // Written digit by digit: formatting through printf or arg() would cost
+    // more than reading the date did.
+    QString text(10, u'/');
+    const auto put = [&text](qsizetype at, int value, int width) {
+        for (int k = width - 1; k >= 0; --k, value /= 10)
+            text[at + k] = QChar(u'0' + value % 10);
+    };
+    put(0, date.year(), 4);
+    put(5, date.month(), 2);
+    put(8, date.day(), 2);
+    return text;
 }
 
 QDate ymd(const QRegularExpressionMatch& m, int year, int month, int day)
 {
-    return QDate(m.captured(year).toInt(), m.captured(month).toInt(), m.captured(day).toInt());
+    return QDate(m.capturedView(year).toInt(), m.capturedView(month).toInt(), m.capturedView(day).toInt());
 }
 
 // The era year 1 is written 元 in kanji dates.

@@ -58,6 +58,7 @@ void readRows(BankStatement& statement, const StatementLayout& layout, const std
 {
     const auto lastDated = std::find_if(rows.rbegin(), rows.rend(), [&](const Record& r) { return hasDate(layout, r); });
     const auto closing = lastDated.base();
+    statement.lines.reserve(rows.size());
     for (auto row = rows.begin(); row != rows.end(); ++row) {
         if (row >= closing && closesStatement(layout, *row))
             statement.skipped.push_back({row->line, QStringLiteral("明細の後の行(合計など)です")});
@@ -80,6 +81,7 @@ BankStatement read(QByteArrayView bytes)
     statement.encoding = text.encoding;
     std::optional<StatementLayout> layout;
     std::vector<Record> rows;
+    rows.reserve(text.lines.size());
     for (const TextLine& line : text.lines) {
         Record record = recordOf(line);
         if (layout)

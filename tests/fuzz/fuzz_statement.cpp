@@ -1,0 +1,90 @@
+// The bank statement reader against any bytes. Nothing crashes and nothing
+// but StatementError escapes; no line vanishes: every line holding more than
+// blanks is the header, a row or a line set aside, each exactly once; and a
+// row read for import has a real date, exactly one amount and every value
+// within what the ledger keeps.
+
+#include <limits>
+#include <set>
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+
+#include "FuzzCheck.h"
+#include "Statement.h"
+
+using fuzzcheck::require;
+
+namespace {
+
+constexpr qint64 largestYen = std::numeric_limits<qint32>::max();
+
+// The line numbers of the lines holding more than blanks, the file read
+// plainly: a UTF-8 byte order mark goes, CR LF, LF and CR each end a line.
+std::set<int> nonBlankLines(QByteArray file)
+{
+    if (file.startsWith("\xEF\xBB\xBF"))
+        file.remove(0, 3);
+    file.replace("\r\n", "\n");
+    file.replace('\r', '\n');
+    const QList<QByteArray> lines = file.split('\n');
+    std::set<int> numbers;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].trimmed().isEmpty())
+            numbers.insert(int(i) + 1);
+    }
+    return numbers;
+}
+
+void checkRow(const StatementLine& row)
+{
+    if (!row.leftOut.isEmpty())
+        return;
+    require(QDate::fromString(row.date, QStringLiteral("yyyy/MM/dd")).isValid(),
+            QStringLiteral("line %1 read with the date '%2'").arg(row.line).arg(row.date));
+    require((row.payment > 0) != (row.receipt > 0) && row.payment >= 0 && row.receipt >= 0,
+            QStringLiteral("line %1 read without exactly one amount").arg(row.line));
+    require(row.payment <= largestYen && row.receipt <= largestYen,
+            QStringLiteral("line %1 read with an amount beyond 32 bits").arg(row.line));
+    require(!row.bankBalance || (*row.bankBalance <= largestYen && *row.bankBalance >= -largestYen),
+            QStringLiteral("line %1 read with a balance beyond 32 bits").arg(row.line));
+}
+
+void checkStatement(const BankStatement& statement, const QByteArray& file)
+{
+    require(statement.encoding == u"UTF-8" || statement.encoding == u"CP932", QStringLiteral("no encoding named"));
+    std::set<int> listed;
+    const auto list = [&](int line) {
+        require(listed.insert(line).second, QStringLiteral("line %1 listed twice").arg(line));
+    };
+    int previous = statement.newestFirst ? std::numeric_limits<int>::max() : 0;
+    for (const StatementLine& row : statement.lines) {
+        list(row.line);
+        checkRow(row);
+        require(statement.newestFirst ? row.line < previous : row.line > previous,
+                QStringLiteral("line %1 out of the file's order").arg(row.line));
+        previous = row.line;
+    }
+    for (const SkippedLine& line : statement.skipped) {
+        list(line.line);
+        require(!line.reason.isEmpty(), QStringLiteral("line %1 set aside without a reason").arg(line.line));
+    }
+    const std::set<int> expected = nonBlankLines(file);
+    for (int line : listed)
+        require(expected.count(line) == 1, QStringLiteral("blank or missing line %1 listed").arg(line));
+    require(listed.size() + 1 == expected.size(),
+            QStringLiteral("%1 lines listed besides the header, of %2").arg(listed.size()).arg(expected.size()));
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
+    try {
+        checkStatement(StatementReader::read(file), file);
+    } catch (const StatementError&) {
+    }
+    return 0;
+}
