@@ -42,15 +42,15 @@ bool endsWithAny(const QString& name, std::initializer_list<const char16_t*> wor
     return std::any_of(words.begin(), words.end(), [&](const char16_t* w) { return name.endsWith(QStringView(w)); });
 }
 
-// The balance is looked for first, and notes and flags are set aside, so
-// that "差引残高" or "入払区分" is never taken for an amount or a description.
+// Notes and flags are set aside and the balance is looked for before the
+// amounts, so that "入出金区分" or "お預り残高" is never taken for an amount.
 Role roleOf(const QString& name)
 {
     if (containsAny(name, {u"メモ", u"区分", u"備考"}))
         return Role::Other;
     if (name.contains(u"残高"))
         return Role::Balance;
-    if (containsAny(name, {u"日付"}) || endsWithAny(name, {u"年月日", u"取引日", u"利用日", u"取扱日", u"取扱い日", u"取り扱い日"}))
+    if (name.contains(u"日付") || endsWithAny(name, {u"年月日", u"取引日", u"利用日", u"取扱日", u"取扱い日", u"取り扱い日"}))
         return Role::Date;
     if (containsAny(name, {u"支払", u"出金", u"引出", u"引き出", u"払出", u"払い出"}))
         return Role::Payment;

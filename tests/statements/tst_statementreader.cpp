@@ -84,8 +84,8 @@ void TestStatementReader::readsLayouts_data()
         << QStringLiteral(" 日付 ,内容,出金金額（円）,入金金額（円）,残高（円）,メモ,\n2023/5/1,ATM,,100,100,\n")
         << "住信SBIネット銀行" << false << QStringList{"2 2023/05/01 -0 +100 =100 ATM"};
     QTest::newRow("other bank by its column names, notes not taken for a description")
-        << QStringLiteral("お取引日,備考,お取引内容,お支払金額,お預り金額,入払区分,差引残高\n"
-                          "2023/6/1,メモ書き,デンキ,\"1,500\",,支払,\"8,500\"\n")
+        << QStringLiteral("お取引日,備考,お取引内容,お支払金額,お預り金額,入出金区分,お預り残高\n"
+                          "2023/6/1,メモ書き,デンキ,\"1,500\",,出金,\"8,500\"\n")
         << "見出しから判断" << false << QStringList{"2 2023/06/01 -1500 +0 =8500 デンキ"};
     QTest::newRow("other bank without a balance")
         << QStringLiteral("取引日,摘要,出金,入金\n2023/6/1,ガス,100,\n2023/6/2,ガス,200,\n")
@@ -141,10 +141,10 @@ void TestStatementReader::readsEncodings_data()
                        "4 2023/01/07 -20 +0 =? 水道"};
     QTest::newRow("UTF-8 with BOM and a line that is no UTF-8")
         << "\xEF\xBB\xBF" + (header + QStringLiteral("\n2023/1/5,ガス,10,\n")).toUtf8() + "2023/1/6,\xff,10,\n"
-               + QByteArray("2023/1/7,x\0y,10,\n", 17)
+               + QByteArray("2023/1/7,x\0y,10,\n", 17) + "2023/1/8,z,30,\n"
         << "UTF-8"
         << QStringList{"2 2023/01/05 -10 +0 =? ガス", "3 ✗ 文字コード UTF-8 として読めない文字を含んでいます",
-                       "4 ✗ NUL 文字を含む行は読めません"};
+                       "4 ✗ NUL 文字を含む行は読めません", "5 2023/01/08 -30 +0 =? z"};
 }
 
 void TestStatementReader::readsEncodings()
