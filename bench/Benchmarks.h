@@ -9,6 +9,7 @@ void registerSearches();
 void registerRecalculations();
 void registerSummary();
 void registerCsv();
+void registerStatements();
 void registerGridEdit();
 void registerKeys();
 void registerCompletion();

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     registerRecalculations();
     registerSummary();
     registerCsv();
+    registerStatements();
     registerGridEdit();
     registerKeys();
     registerCompletion();

@@ -33,12 +33,18 @@ bool hasDate(const StatementLayout& layout, const Record& record)
            && BankDate::read(record.cells[layout.date]).has_value();
 }
 
-// After the last row with a date, a line with no date or with fewer cells
-// than the header is the bank's closing lines (totals, a count), not a row.
+// After the last row with a date, a line with fewer cells than the header,
+// or whose date cell holds no digit ("合計", "件数" or nothing), is the bank's
+// closing lines, not a row. A date cell with digits that do not read as a
+// date is a row the user must see refused.
 bool closesStatement(const StatementLayout& layout, const Record& record)
 {
-    return record.problem.isEmpty()
-           && (record.cells.size() < layout.columns || record.cells[layout.date].trimmed().isEmpty());
+    if (!record.problem.isEmpty())
+        return false;
+    if (record.cells.size() < layout.columns)
+        return true;
+    const QString& date = record.cells[layout.date];
+    return std::none_of(date.begin(), date.end(), [](QChar c) { return c.isDigit(); });
 }
 
 // The rows oldest first: a file whose first dated row is later than its

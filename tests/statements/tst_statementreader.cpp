@@ -175,7 +175,7 @@ void TestStatementReader::setsAsideLinesAroundTheRows()
         "2023/4/2,D,,50,850\n"
         "   \n"
         ",合計,200,50,\n"
-        "件数,3\n");
+        "件数,3,,,\n");
     const BankStatement statement = StatementReader::read(file.toUtf8());
     QCOMPARE(shownSkipped(statement),
              (QStringList{"1 明細の見出しより前の行です", "2 明細の見出しより前の行です",
