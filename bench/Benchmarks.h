@@ -8,6 +8,7 @@ void registerPreviews();
 void registerSearches();
 void registerRecalculations();
 void registerSummary();
+void registerCharts();
 void registerCsv();
 void registerStatements();
 void registerGridEdit();

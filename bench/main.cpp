@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     registerSearches();
     registerRecalculations();
     registerSummary();
+    registerCharts();
     registerCsv();
     registerStatements();
     registerGridEdit();

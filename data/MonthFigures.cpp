@@ -177,8 +177,7 @@ struct Account {
 QList<Account> accounts(Connection& db)
 {
     QList<Account> list;
-    Statement rows(db.handle(), QStringLiteral(" select KID, SD, KNAM from AKZLST where KID > 0 and KID < 99"
-                                               " order by SD, KID "));
+    Statement rows(db.handle(), MonthFigures::statements()[0]);
     while (rows.step())
         list.append({rows.column(0).text, rows.column(1).text, rows.column(2).text});
     return list;
@@ -202,12 +201,12 @@ MonthFigures::Figures MonthFigures::read(Connection& db)
 {
     const QList<Account> listed = accounts(db);
     Books books;
-    readDays(db, daysSql("AKZDTY", "KID", "UG", "HG", "where KID > 0 and KID < 99"), books);
+    readDays(db, statements()[1], books);
     // Rows of an account not in the list are in no line of the summary.
     std::erase_if(books, [&listed](const auto& book) {
         return std::none_of(listed.begin(), listed.end(), [&book](const Account& a) { return a.kid == book.first; });
     });
-    readDays(db, daysSql("AKZGIO", "''", "NG", "SG", ""), books);
+    readDays(db, statements()[2], books);
 
     Figures figures;
     figures.months = monthsOf(books);
@@ -233,4 +232,10 @@ MonthFigures::Figures MonthFigures::read(Connection& db)
         add(total.balances, line.balances);
     figures.lines.append(total);
     return figures;
+}
+
+QStringList MonthFigures::statements()
+{
+    return {QStringLiteral(" select KID, SD, KNAM from AKZLST where KID > 0 and KID < 99 order by SD, KID "),
+            daysSql("AKZDTY", "KID", "UG", "HG", "where KID > 0 and KID < 99"), daysSql("AKZGIO", "''", "NG", "SG", "")};
 }

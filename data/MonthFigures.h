@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Connection;
 
@@ -31,5 +32,9 @@ struct Figures {
 // between 1 and 98, as in the summary's grand total; receipts and payments
 // are those of the same accounts and of the cash book.
 Figures read(Connection& db);
+
+// The statements read reads with, in order: the account list, then each
+// date's latest row and sums in the ledger and in the cash book.
+QStringList statements();
 
 }
