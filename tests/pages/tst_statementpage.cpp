@@ -8,6 +8,7 @@
 
 #include "Cp932.h"
 #include "CsvPage.h"
+#include "LedgerPage.h"
 #include "DataFixture.h"
 #include "Keyboard.h"
 #include "MainWindowFixture.h"
@@ -177,6 +178,9 @@ void TestStatementPage::againAddsNothingAndCtrlZTakesBack()
     importMarked();
     QCOMPARE(importedRows(f).size(), 2);
     QCOMPARE(previewColumn(f, 8), (QStringList{"重複 CNT 6", "重複 CNT 7"}));
+    f.window->pc->setCurrentWidget(f.window->ts1);
+    QCOMPARE(f.dm.qkm.recordCount(), 3);
+    f.window->pc->setCurrentWidget(&page(f));
 
     page(f).dg6->setFocus();
     press(Qt::Key_Escape);
