@@ -19,9 +19,9 @@ namespace {
 constexpr int spans[] = {12, 24, 60, 0};
 constexpr int spanSteps = int(std::size(spans));
 
-QString yen(qint64 amount)
+QString amount(qint64 yen)
 {
-    return QLocale(QLocale::Japanese, QLocale::Japan).toString(amount) + u'円';
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(yen);
 }
 
 }
@@ -98,11 +98,11 @@ void ChartPage::showMonth()
     if (figures_.months.isEmpty())
         return;
     const QDate month = figures_.months[month_];
-    ctx.shell.setHint(QStringLiteral("%1年%2月末 %3 %4  入金 %5  出金 %6")
-                          .arg(month.year())
-                          .arg(month.month())
-                          .arg(figures_.lines.last().name, yen(figures_.lines.last().balances[month_]),
-                               yen(figures_.receipts[month_]), yen(figures_.payments[month_])));
+    // Short enough to stay clear of the close button at 1024 pixels.
+    ctx.shell.setHint(QStringLiteral("%1末 %2 %3 入金 %4 出金 %5")
+                          .arg(month.toString(QStringLiteral("yyyy/MM")), figures_.lines.last().name,
+                               amount(figures_.lines.last().balances[month_]), amount(figures_.receipts[month_]),
+                               amount(figures_.payments[month_])));
 }
 
 void ChartPage::keyPressEvent(QKeyEvent* event)

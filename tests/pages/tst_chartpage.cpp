@@ -120,10 +120,9 @@ QString tableOf(const QList<Month>& all, qsizetype count)
 QString hintOf(const Month& m)
 {
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
-    return QStringLiteral("%1年%2月末 合計 %3円  入金 %4円  出金 %5円")
-        .arg(m.month.year())
-        .arg(m.month.month())
-        .arg(japanese.toString(m.total()), japanese.toString(m.in), japanese.toString(m.out));
+    return QStringLiteral("%1末 合計 %2 入金 %3 出金 %4")
+        .arg(m.month.toString(QStringLiteral("yyyy/MM")), japanese.toString(m.total()), japanese.toString(m.in),
+             japanese.toString(m.out));
 }
 
 QString copied()
