@@ -32,6 +32,14 @@ QLineEdit& shownDescription(LedgerWindow& f)
     return field;
 }
 
+void commitInto(QLineEdit& field)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    QApplication::sendEvent(&field, &commit);
+    QCoreApplication::processEvents();
+}
+
 // A kana committed by the input method into the cash book's description, to
 // the list shown, each time after a registration has added a row: the
 // descriptions were read at the first key and are kept current since.
@@ -40,6 +48,8 @@ void cashBookCompletion(benchmark::State& state, const Case& c)
     LedgerWindow& f = keptWindow(c, Use::Change);
     QLineEdit& field = shownDescription(f);
     const QListWidget& list = *field.findChild<QListWidget*>();
+    // The first key reads the descriptions; the keys measured come after it.
+    commitInto(field);
     QElapsedTimer timer;
     qint64 timed = 0;
     for (auto _ : state) {
@@ -50,14 +60,12 @@ void cashBookCompletion(benchmark::State& state, const Case& c)
         QCoreApplication::processEvents();
         state.ResumeTiming();
         timer.start();
-        QInputMethodEvent commit;
-        commit.setCommitString(committed);
-        QApplication::sendEvent(&field, &commit);
-        QCoreApplication::processEvents();
+        commitInto(field);
         timed += timer.nsecsElapsed();
         if (!list.isVisible())
             state.SkipWithError("no list was shown");
     }
+    state.counters["ms"] = double(timed) / std::max<qint64>(state.iterations(), 1) / 1e6;
     if (state.iterations() > 0 && double(timed) / state.iterations() / 1e9 > frameLimit)
         state.SkipWithError("the list took longer than 16 ms");
 }
