@@ -10,6 +10,7 @@
 #include "Benchmarks.h"
 #include "Cp932.h"
 #include "Plain.h"
+#include "PageControl.h"
 #include "PlainGrid.h"
 #include "StatementPage.h"
 
@@ -52,12 +53,18 @@ QString writeStatement(const QString& folder, int run)
     return path;
 }
 
-// The page with the account chosen, once the lookup's index is in place.
+// The page shown with the account chosen, once the lookup's index is in
+// place.
 StatementPage& readyPage(const Case& c)
 {
     LedgerWindow& window = keptWindow(c, Use::Change);
-    StatementPage& page = *window.w().ts6;
-    if (page.m01idE->text().isEmpty()) {
+    TmavoF& w = window.w();
+    StatementPage& page = *w.ts6;
+    if (!w.isVisible()) {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            qFatal("the window was never shown");
+        w.pc->setCurrentWidget(&page);
         page.m01idE->setText(QString::number(benchAccount));
         page.m04flE->setText(writeStatement(window.ledger.folder(), 0));
         QTest::keyClick(page.m04flE, Qt::Key_Return);
@@ -141,9 +148,12 @@ std::vector<PlainLine> parsePlain(const QString& path)
     return parsed;
 }
 
-// One indexed query per line for a stored row with the same date and amounts.
+// What checking a statement asks of the account: its rows read once (for its
+// last balance and the categories its descriptions were given), then one
+// indexed query per line for a stored row with the same date and amounts.
 void lookUpPlain(sqlite3* db, const std::vector<PlainLine>& lines)
 {
+    readAsText(db, QStringLiteral("select rowid, CNT, TYO, KB, HG, UG, ZG from AKZDTY where KID = %1").arg(benchAccount));
     sqlite3_stmt* lookup = preparePlain(db, QStringLiteral(
         "select rowid, CNT, ZG from AKZDTY where KID = ?1 and DT = ?2 and ifnull(nullif(HG, ''), 0) = ?3 "
         "and ifnull(nullif(UG, ''), 0) = ?4 order by CNT, rowid"));
@@ -221,8 +231,8 @@ void importPlain(benchmark::State& state, const Case& c)
 void registerStatements()
 {
     registerPair({"statementPreview", "a 10,000-line bank statement read on the 明細取込 page and its preview shown",
-                  "the file decoded from CP932, split into cells and read into dates and amounts, and one indexed "
-                  "query per line for a stored row with the same date and amounts",
+                  "the file decoded from CP932, split into cells and read into dates and amounts, the account's "
+                  "rows read once, and one indexed query per line for a stored row with the same date and amounts",
                   1.5, 1'000'000},
                  previewOnPage, previewPlain);
     registerPair({"statementImport", "the same statement read, checked and added with 取込, answered はい",

@@ -83,9 +83,8 @@ AccountRows::AccountRows(Connection& db, const QString& accountId) : account_(ac
     // Made by the first import rather than at connecting: building it over a
     // large ledger takes a moment that a ledger never importing need not pay.
     db.exec(QStringLiteral("create index if not exists AKZDTY_KID_DT on AKZDTY (KID, DT)"));
-    readBalance(db);
     readDescriptionLength(db);
-    learnCodes(db);
+    readRows(db);
     // The (KID, DT) index finds the few rows of one day; the amounts may be
     // stored as none or as the empty text for 0.
     lookup_ = std::make_unique<Statement>(
@@ -96,13 +95,10 @@ AccountRows::AccountRows(Connection& db, const QString& accountId) : account_(ac
 
 AccountRows::~AccountRows() = default;
 
-void AccountRows::readBalance(Connection& db)
+bool AccountRows::Place::after(const Place& other) const
 {
-    Statement select(db.handle(),
-                     QStringLiteral("select ZG from AKZDTY where KID = ?1 order by CNT desc, rowid desc limit 1"));
-    select.bind(1, account(account_));
-    if (select.step())
-        lastBalance_ = wholeNumber(select.column(0)).value_or(0);
+    const int order = Value::compare(count, other.count);
+    return order > 0 || (order == 0 && rowid > other.rowid);
 }
 
 // The builder cuts a text to its column's length as it stores it; rows added
@@ -122,27 +118,43 @@ QString AccountRows::stored(const QString& description) const
     return descriptionLength_ < 0 ? description : leftCharacters(description, descriptionLength_);
 }
 
-void AccountRows::learnCodes(Connection& db)
+// One pass over the account's rows, in the index's order rather than sorted:
+// each row's place decides whether it is the latest, for the balance and for
+// the code of its description.
+void AccountRows::readRows(Connection& db)
 {
     Statement select(db.handle(),
-                     QStringLiteral("select TYO, KB, HG, UG from AKZDTY where KID = ?1 order by CNT, rowid"));
+                     QStringLiteral("select rowid, CNT, TYO, KB, HG, UG, ZG from AKZDTY where KID = ?1"));
     select.bind(1, account(account_));
+    std::optional<Place> last;
     while (select.step()) {
-        const std::optional<qint64> code = wholeNumber(select.column(1));
-        const bool paid = wholeNumber(select.column(2)).value_or(0) != 0;
-        const bool received = wholeNumber(select.column(3)).value_or(0) != 0;
-        if (!code || paid == received || isPayment(*code) != paid)
-            continue;
-        latestCodes_[{paid, select.column(0).text}] = *code;
-        ++codeUse_[paid][*code];
+        const Place place{select.column(1), select.integer(0)};
+        if (!last || place.after(*last)) {
+            last = place;
+            lastBalance_ = wholeNumber(select.column(6)).value_or(0);
+        }
+        learnCode(place, select.column(2).text, select.column(3), select.column(4), select.column(5));
     }
+}
+
+void AccountRows::learnCode(const Place& place, const QString& description, const Value& code, const Value& paid,
+                            const Value& received)
+{
+    const std::optional<qint64> number = wholeNumber(code);
+    const bool payment = wholeNumber(paid).value_or(0) != 0;
+    if (!number || payment == (wholeNumber(received).value_or(0) != 0) || isPayment(*number) != payment)
+        return;
+    ++codeUse_[payment][*number];
+    const auto [latest, added] = latestCodes_.try_emplace({payment, description}, PlacedCode{place, *number});
+    if (!added && place.after(latest->second.place))
+        latest->second = {place, *number};
 }
 
 qint64 AccountRows::learnedCode(const QString& description, bool payment) const
 {
     const auto latest = latestCodes_.find({payment, stored(description)});
     if (latest != latestCodes_.end())
-        return latest->second;
+        return latest->second.code;
     const auto used = codeUse_.find(payment);
     if (used != codeUse_.end()) {
         std::pair<qint64, int> most{0, 0};

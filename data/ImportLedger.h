@@ -8,8 +8,7 @@
 
 #include <QString>
 
-class Connection;
-class Statement;
+#include "Sqlite.h"
 
 // An account an import can add rows to, as the account list holds it.
 struct ImportAccount {
@@ -75,15 +74,28 @@ public:
     std::optional<StoredMatch> match(const QString& date, qint64 payment, qint64 receipt);
 
 private:
-    void readBalance(Connection& db);
+    // Where a row stands in the account's order: by CNT as the engine
+    // orders values, then by rowid.
+    struct Place {
+        Value count;
+        qint64 rowid = 0;
+        bool after(const Place& other) const;
+    };
+    struct PlacedCode {
+        Place place;
+        qint64 code;
+    };
+
     void readDescriptionLength(Connection& db);
-    void learnCodes(Connection& db);
+    void readRows(Connection& db);
+    void learnCode(const Place& place, const QString& description, const Value& code, const Value& paid,
+                   const Value& received);
 
     QString account_;
     qint64 lastBalance_ = 0;
-    int descriptionLength_ = 0;  // 0: the text is kept whole
+    int descriptionLength_ = 0;  // -1: the text is kept whole
     // (payment?, description) -> the code of its latest row.
-    std::map<std::pair<bool, QString>, qint64> latestCodes_;
+    std::map<std::pair<bool, QString>, PlacedCode> latestCodes_;
     // payment? -> code -> rows.
     std::map<bool, std::map<qint64, int>> codeUse_;
     std::unique_ptr<Statement> lookup_;

@@ -119,6 +119,10 @@ void TestImportPlan::verdicts_data()
     QTest::newRow("a left-out line stays unmarked")
         << opening << QStringList{"✗", "2024/01/05 -1000 +0 =9000 a"}
         << QStringList{"・除外 日付を読めません", "○新規"} << QStringLiteral("銀行の残高と一致しています");
+    QTest::newRow("the balance of the highest CNT, whatever was written last")
+        << QStringLiteral("(5, 1, '2024/01/02', 1, NULL, 500, 500, 'a'), (2, 1, '2024/01/03', 1, NULL, 200, 200, 'b')")
+        << QStringList{"2024/01/05 -100 +0 =400 c"} << QStringList{"○新規"}
+        << QStringLiteral("銀行の残高と一致しています");
     QTest::newRow("an empty account starts from 0")
         << QString() << QStringList{"2024/01/05 -0 +1234567 =1234567 a"} << QStringList{"○新規"}
         << QStringLiteral("銀行の残高と一致しています");
@@ -154,6 +158,9 @@ void TestImportPlan::learnedCode_data()
     QTest::newRow("a contradicting code is not learned") << rows << "2024/02/01 -1 +0 =? z" << qint64(13);
     QTest::newRow("no receipt with another code") << QStringLiteral("(1, 1, '2024/01/01', 12, 5, NULL, 5, 'a')")
                                                    << "2024/02/01 -0 +1 =? a" << qint64(1);
+    QTest::newRow("latest by CNT, whatever was written last")
+        << QStringLiteral("(9, 1, '2024/01/01', 15, 5, NULL, 5, 'a'), (3, 1, '2024/01/02', 12, 5, NULL, 0, 'a')")
+        << "2024/02/01 -1 +0 =? a" << qint64(15);
     QTest::newRow("an empty account pays with 11") << QString() << "2024/02/01 -1 +0 =? a" << qint64(11);
     QTest::newRow("the description as stored, cut")
         << QStringLiteral("(1, 1, '2024/01/01', 15, 5, NULL, 5, 'ABCDEFGH')") << "2024/02/01 -1 +0 =? ABCDEFGHIJ"
