@@ -33,8 +33,9 @@ struct Figures {
 // are those of the same accounts and of the cash book.
 Figures read(Connection& db);
 
-// The statements read reads with, in order: the account list, then each
-// date's latest row and sums in the ledger and in the cash book.
+// The statements read reads with, in order: the account list, then the rows
+// of the ledger's accounts and of the cash book, each table read once from
+// its last row back, with no sort.
 QStringList statements();
 
 }

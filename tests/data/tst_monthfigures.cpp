@@ -168,6 +168,10 @@ void TestMonthFigures::matchesTheSummary_data()
     QTest::newRow("a CNT shared: the later row")
         << "(4, 1, '2024/01/01', NULL, 1, 1), (4, 1, '2024/01/02', NULL, 2, 3), (3, 1, '2024/02/01', NULL, 4, 7)"
         << oneAccount << "(2, '2024/01/03', NULL, 5, 5), (2, '2024/01/02', NULL, 6, 11)";
+    QTest::newRow("within a date: a CNT shared, then NULL before a number")
+        << "(4, 1, '2024/01/01', NULL, 1, 1), (4, 1, '2024/01/01', NULL, 2, 3), (3, 1, '2024/01/01', NULL, 4, 7),"
+           " (NULL, 1, '2024/02/01', NULL, 1, 8), (1, 1, '2024/02/01', NULL, 2, 10), (NULL, 1, '2024/02/01', NULL, 4, 14)"
+        << oneAccount << "(2, '2024/01/03', NULL, 5, 5), (2, '2024/01/03', NULL, 6, 11), (1, '2024/01/03', NULL, 1, 12)";
     QTest::newRow("a text CNT after the numbers")
         << "('A', 1, '2024/01/01', NULL, 1, 1), (100, 1, '2024/02/01', NULL, 2, 3)" << oneAccount << QString();
     QTest::newRow("groups by SD, named by their first account")
@@ -217,6 +221,14 @@ void TestMonthFigures::refusesTextForAmounts_data()
                                       << "口座 KID 1 の 2024/01/05 の入金か出金に数でない値があります";
     QTest::newRow("a cash payment") << QString() << "(1, '2024/02/01', '1,000', NULL, 50)"
                                     << "現金出納 の 2024/02/01 の入金か出金に数でない値があります";
+    QTest::newRow("texts in several books: the lowest KID's first date")
+        << "(1, 2, '2024/01/05', 'x', NULL, 0), (2, 1, '2024/03/01', NULL, 'y', 0), (3, 1, '2024/02/01', '', NULL, 0)"
+        << "(1, '2024/01/01', 'z', NULL, 0)" << "口座 KID 1 の 2024/02/01 の入金か出金に数でない値があります";
+    QTest::newRow("a fraction of a yen") << "(1, 1, '2024/01/05', NULL, 0.5, 100)" << QString()
+                                         << "口座 KID 1 の 2024/01/05 の入金 '0.5' は整数ではありません";
+    QTest::newRow("a date's receipts past 64 bits")
+        << "(1, 1, '2024/01/05', NULL, 9223372036854775807, 1), (2, 1, '2024/01/05', NULL, 1, 2)" << QString()
+        << "整数のオーバーフロー";
 }
 
 void TestMonthFigures::refusesTextForAmounts()
