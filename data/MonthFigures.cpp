@@ -45,25 +45,20 @@ QList<QDate> monthsOf(const Books& books)
         for (const Day& day : days)
             used[std::size_t(day.date)] = true;
     }
-    QString first;
-    QString last;
+    QStringList texts;
     for (qsizetype date = 0; date < books.dates().size(); ++date) {
-        // Reading a text as a date is slow, and a text inside the span found
-        // so far cannot widen it.
-        const QString& dt = books.dates()[date];
-        const bool inside = !first.isEmpty() && dt >= first && dt <= last;
-        if (used[std::size_t(date)] && !inside && isDate(dt)) {
-            if (first.isEmpty() || dt < first)
-                first = dt;
-            if (last.isEmpty() || dt > last)
-                last = dt;
-        }
+        if (used[std::size_t(date)])
+            texts.append(books.dates()[date]);
     }
+    // Reading a text as a date is slow: in order, only the ends are read.
+    std::sort(texts.begin(), texts.end());
+    const auto first = std::find_if(texts.cbegin(), texts.cend(), isDate);
+    if (first == texts.cend())
+        return {};
+    const auto last = std::find_if(texts.crbegin(), texts.crend(), isDate);
     QList<QDate> months;
-    if (first.isEmpty())
-        return months;
-    const QDate end = QDate::fromString(last, QStringLiteral("yyyy/MM/dd"));
-    for (QDate month = QDate::fromString(first, QStringLiteral("yyyy/MM/dd")); month <= end; month = month.addMonths(1))
+    const QDate end = QDate::fromString(*last, QStringLiteral("yyyy/MM/dd"));
+    for (QDate month = QDate::fromString(*first, QStringLiteral("yyyy/MM/dd")); month <= end; month = month.addMonths(1))
         months.append(QDate(month.year(), month.month(), 1));
     return months;
 }
