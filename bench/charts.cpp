@@ -15,8 +15,8 @@ void chartFigures(benchmark::State& state, const Case& c)
         benchmark::DoNotOptimize(MonthFigures::read(db));
 }
 
-// The page's own statements, read plainly: the account list, then each
-// book's latest row and sums per date.
+// The page's own statements, read plainly: the account list, then every row
+// of each book from the last back.
 void plainChartQueries(benchmark::State& state, const Case& c)
 {
     sqlite3* db = keptPlain(c, Use::Read).db.handle();
@@ -32,8 +32,8 @@ void registerCharts()
 {
     registerPair({"chartFigures", "the 推移 page's figures (MonthFigures::read): month-end balances of five groups, "
                                   "the cash book and the total, receipts and payments, for every month of ten years",
-                  "the same three queries (the account list, each book's latest row and sums per date), every column "
-                  "read as text",
+                  "the same three queries (the account list, then every row of each book from the last back, with no "
+                  "sort), every column read as text",
                   1.5, 1000000},
                  chartFigures, plainChartQueries);
 }
