@@ -31,12 +31,13 @@ void StatementPage::buildControls()
 {
     QFrame* m11P = panel(this, QStringLiteral("m11P"), 80);
     label(m11P, QStringLiteral("Label61"), QStringLiteral("口座ID"), 16, 8);
-    m01idE = edit(m11P, QStringLiteral("m01idE"), 24, 40, 60, Align::Right, InputMethod::Off);
+    m01idE = edit(m11P, QStringLiteral("m01idE"), 112, 4, 60, Align::Right, InputMethod::Off);
     m01idE->clear();
-    m02nmL = label(m11P, QStringLiteral("m02nmL"), QString(), 96, 43);
-    m03knL = label(m11P, QStringLiteral("m03knL"), QString(), 96, 8);
-    label(m11P, QStringLiteral("Label62"), QStringLiteral("明細ﾌｧｲﾙ [F4]選択 [Enter]読込"), 300, 8);
-    m04flE = edit(m11P, QStringLiteral("m04flE"), 300, 40, 580, Align::Left, InputMethod::Unchanged);
+    m02nmL = label(m11P, QStringLiteral("m02nmL"), QString(), 184, 8);
+    m03knL = label(m11P, QStringLiteral("m03knL"), QString(), 184, 8);
+    label(m11P, QStringLiteral("Label63"), QStringLiteral("[F4]ﾌｧｲﾙ選択 [Enter]読込"), 600, 8);
+    label(m11P, QStringLiteral("Label62"), QStringLiteral("明細ﾌｧｲﾙ"), 16, 44);
+    m04flE = edit(m11P, QStringLiteral("m04flE"), 112, 40, 768, Align::Left, InputMethod::Unchanged);
     m04flE->clear();
     captionBy(m01idE, QStringLiteral("Label61"));
     captionBy(m04flE, QStringLiteral("Label62"));
@@ -44,14 +45,34 @@ void StatementPage::buildControls()
     dg6 = new PlainGrid(QStringLiteral("dg6"), this);
     preview_ = new StatementPreview(ctx.dialogs, this);
     dg6->setModel(preview_);
-    dg6->horizontalHeader()->setStretchLastSection(true);
+    // The header takes its default widths again at every new statement.
+    connect(preview_, &QAbstractItemModel::modelReset, this, &StatementPage::fitColumns);
+    fitColumns();
 
-    QFrame* m12P = panel(this, QStringLiteral("m12P"), 48);
-    m05smL = label(m12P, QStringLiteral("m05smL"), QString(), 16, 12);
-    m06inB = button(m12P, QStringLiteral("m06inB"), QStringLiteral("取込(&I)"), 768, 10, 100, 25);
+    QFrame* m12P = panel(this, QStringLiteral("m12P"), 64);
+    m05smL = label(m12P, QStringLiteral("m05smL"), QString(), 16, 4);
+    m07lnL = label(m12P, QStringLiteral("m07lnL"), QString(), 16, 32);
+    m06inB = button(m12P, QStringLiteral("m06inB"), QStringLiteral("取込(&I)"), 768, 18, 100, 25);
 
     stack(m11P, dg6, m12P);
     tabOrder_ = {m01idE, m04flE, dg6, m06inB};
+}
+
+// Dates and amounts below ten million yen are shown whole; the description
+// takes what is left, and the verdict stretches to the grid's edge.
+void StatementPage::fitColumns()
+{
+    const QFontMetrics metrics(dg6->font());
+    const auto fit = [&](const QString& widest) { return metrics.horizontalAdvance(widest) + 16; };
+    QHeaderView* header = dg6->horizontalHeader();
+    header->resizeSection(StatementPreview::Mark, fit(QStringLiteral("取込")));
+    header->resizeSection(StatementPreview::Date, fit(QStringLiteral("0000/00/00")));
+    header->resizeSection(StatementPreview::Code, fit(QStringLiteral("区分")));
+    for (const int amount : {StatementPreview::Payment, StatementPreview::Receipt, StatementPreview::Balance,
+                             StatementPreview::BankBalance})
+        header->resizeSection(amount, fit(QStringLiteral("9,999,999")));
+    header->resizeSection(StatementPreview::Description, fit(QStringLiteral("ｽｰﾊﾟｰﾏｰｹ")));
+    header->setStretchLastSection(true);
 }
 
 void StatementPage::watchControls()
@@ -67,6 +88,8 @@ void StatementPage::watchControls()
         showSummary();
     });
     connect(dg6, &PlainGrid::enterPressed, this, [this] { m06inB->setFocus(); });
+    connect(dg6->selectionModel(), &QItemSelectionModel::currentChanged, this, &StatementPage::showLine);
+    connect(preview_, &QAbstractItemModel::dataChanged, this, &StatementPage::showLine);
     onClick(m06inB, [this] { importMarked(); });
 }
 
@@ -130,6 +153,7 @@ void StatementPage::showAccount()
     m03knL->setText(account ? account->number : QString());
     m02nmL->adjustSize();
     m03knL->adjustSize();
+    m03knL->move(m02nmL->geometry().right() + 16, m02nmL->y());
 }
 
 // Up and Down walk the account list, wrapping at both ends, and check the
@@ -255,6 +279,21 @@ void StatementPage::showSummary()
         text += QStringLiteral(" 明細以外の %1 行は読み飛ばしました").arg(statement.skipped.size());
     m05smL->setText(text);
     m05smL->adjustSize();
+}
+
+// The current line's verdict in full, which the grid's last column may
+// have no room to show.
+void StatementPage::showLine()
+{
+    const int row = dg6->currentIndex().row();
+    const ImportPlan* plan = preview_->plan();
+    if (!plan || row < 0 || row >= int(plan->lines().size())) {
+        m07lnL->clear();
+        return;
+    }
+    const PlannedLine& line = plan->lines()[size_t(row)];
+    m07lnL->setText(QStringLiteral("%1 行目: %2").arg(line.line.line).arg(line.verdict()));
+    m07lnL->adjustSize();
 }
 
 void StatementPage::importMarked()

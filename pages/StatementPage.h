@@ -26,6 +26,7 @@ public:
     QLineEdit* m04flE;
     PlainGrid* dg6;
     QLabel* m05smL;
+    QLabel* m07lnL;
     QPushButton* m06inB;
 
 protected:
@@ -33,6 +34,7 @@ protected:
 
 private:
     void buildControls();
+    void fitColumns();
     void watchControls();
     void watchTables();
     void readAccounts();
@@ -50,6 +52,7 @@ private:
     void checkAgain();
     void check(BankStatement statement);
     void showSummary();
+    void showLine();
     void importMarked();
 
     StatementPreview* preview_;

@@ -206,6 +206,8 @@ void TestStatementPage::mismatchNamed()
                                            .toUtf8());
     readStatement(f, QStringLiteral("s.csv"));
     QCOMPARE(previewColumn(f, 8), (QStringList{"新規", "残高差 500", "新規"}));
+    press(Qt::Key_Down);
+    QCOMPARE(page(f).m07lnL->text(), QStringLiteral("3 行目: 残高差 500"));
     importMarked();
     QCOMPARE(f.dialogs.shown.last().text,
              QStringLiteral("口座 1 みずほ に 3 行を追加しました\n2024/05/02 の行から銀行の残高と 500 円違います"));
