@@ -145,6 +145,10 @@ void BookDays::Books::read(Connection& db, const QString& sql)
     FirstText firstText;
     Statement rows(db.handle(), sql);
     while (rows.step()) {
+        // A row without a date is before no month's end, as the summary's
+        // "DT <= day" leaves it out; the empty text is before every one.
+        if (rows.raw(1).kind == Value::Kind::Null)
+            continue;
         const auto [place, isNew] = books.try_emplace(textOf(rows.raw(0)));
         Reading& book = place->second;
         if (isNew) {

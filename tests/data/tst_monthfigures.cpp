@@ -182,6 +182,9 @@ void TestMonthFigures::matchesTheSummary_data()
            " (4, 0, '2024/02/01', NULL, 30, 30)"
         << "(1, 1, 'a'), (99, 1, 'ninety-nine'), (0, 2, 'zero')" << QString();
     QTest::newRow("a ledger with no dated row") << QString() << oneAccount << QString();
+    QTest::newRow("a row without a date is in no month")
+        << "(1, 1, '2024/01/05', NULL, 100, 100), (2, 1, NULL, NULL, 50, 150), (3, 1, '2024/02/01', NULL, 1, 101)"
+        << oneAccount << "(1, '2024/01/05', NULL, 5, 5), (2, NULL, NULL, 7, 12)";
     QTest::newRow("a year's turn and a leap day")
         << "(1, 1, '2023/11/30', NULL, 10, 10), (2, 1, '2024/02/29', 4, NULL, 6)" << oneAccount
         << "(1, '2023/12/31', 1, NULL, -1)";
