@@ -33,18 +33,19 @@ bool hasDate(const StatementLayout& layout, const Record& record)
            && BankDate::read(record.cells[layout.date]).has_value();
 }
 
-// After the last row with a date, a line with fewer cells than the header,
-// or whose date cell holds no digit ("合計", "件数" or nothing), is the bank's
-// closing lines, not a row. A date cell with digits that do not read as a
-// date is a row the user must see refused.
-bool closesStatement(const StatementLayout& layout, const Record& record)
+// After the last row with a date, a line with fewer cells than the header or
+// an empty date cell is the bank's closing lines, not a row; so is one whose
+// date cell holds a word ("合計", "件数") when rows with dates came before. A
+// date cell with digits that do not read as a date is a row the user must
+// see refused, as is a word where no row had a date at all.
+bool closesStatement(const StatementLayout& layout, const Record& record, bool afterRows)
 {
     if (!record.problem.isEmpty())
         return false;
     if (record.cells.size() < layout.columns)
         return true;
-    const QString& date = record.cells[layout.date];
-    return std::none_of(date.begin(), date.end(), [](QChar c) { return c.isDigit(); });
+    const QString date = record.cells[layout.date].trimmed();
+    return date.isEmpty() || (afterRows && std::none_of(date.begin(), date.end(), [](QChar c) { return c.isDigit(); }));
 }
 
 // The rows oldest first: a file whose first dated row is later than its
@@ -66,7 +67,7 @@ void readRows(BankStatement& statement, const StatementLayout& layout, const std
     const auto closing = lastDated.base();
     statement.lines.reserve(rows.size());
     for (auto row = rows.begin(); row != rows.end(); ++row) {
-        if (row >= closing && closesStatement(layout, *row))
+        if (row >= closing && closesStatement(layout, *row, lastDated != rows.rend()))
             statement.skipped.push_back({row->line, QStringLiteral("明細の後の行(合計など)です")});
         else if (!row->problem.isEmpty())
             statement.lines.push_back({.line = row->line, .leftOut = row->problem});
