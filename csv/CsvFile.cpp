@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,11 +102,6 @@ void checkCsvFileToRead(const QString& path)
     const QString reason = notRegularAt(path);
     if (!reason.isEmpty())
         throw unreadable(path, reason);
-}
-
-QByteArray readCsvFile(const QString& path)
-{
-    return readCsvFile(path, std::numeric_limits<qint64>::max());
 }
 
 // Opened without waiting, then looked at through the open descriptor: what

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,9 +13,8 @@
 // Throws when something other than a regular file is at path; nothing there
 // is fine (the caller reports a missing file in its own words).
 void checkCsvFileToRead(const QString& path);
-QByteArray readCsvFile(const QString& path);
-// The same, refusing a file of more than maximumSize bytes before reading it.
-QByteArray readCsvFile(const QString& path, qint64 maximumSize);
+// A file of more than maximumSize bytes is refused before it is read.
+QByteArray readCsvFile(const QString& path, qint64 maximumSize = std::numeric_limits<qint64>::max());
 
 // Replaces the file as a whole: the bytes go to a temporary file beside it,
 // which is synced and then renamed over it, and the folder is synced so that

@@ -95,12 +95,6 @@ AccountRows::AccountRows(Connection& db, const QString& accountId) : account_(ac
 
 AccountRows::~AccountRows() = default;
 
-bool AccountRows::Place::after(const Place& other) const
-{
-    const int order = Value::compare(count, other.count);
-    return order > 0 || (order == 0 && rowid > other.rowid);
-}
-
 // The builder cuts a text to its column's length as it stores it; rows added
 // here are cut the same way, so that a statement's description compares with
 // the stored one.
@@ -126,10 +120,10 @@ void AccountRows::readRows(Connection& db)
     Statement select(db.handle(),
                      QStringLiteral("select rowid, CNT, TYO, KB, HG, UG, ZG from AKZDTY where KID = ?1"));
     select.bind(1, account(account_));
-    std::optional<Place> last;
+    std::optional<RowKey> last;
     while (select.step()) {
-        const Place place{select.column(1), select.integer(0)};
-        if (!last || place.after(*last)) {
+        const RowKey place{select.column(1), select.integer(0)};
+        if (!last || compareKeys(place, *last) > 0) {
             last = place;
             lastBalance_ = wholeNumber(select.column(6)).value_or(0);
         }
@@ -137,7 +131,7 @@ void AccountRows::readRows(Connection& db)
     }
 }
 
-void AccountRows::learnCode(const Place& place, const QString& description, const Value& code, const Value& paid,
+void AccountRows::learnCode(const RowKey& place, const QString& description, const Value& code, const Value& paid,
                             const Value& received)
 {
     const std::optional<qint64> number = wholeNumber(code);
@@ -146,7 +140,7 @@ void AccountRows::learnCode(const Place& place, const QString& description, cons
         return;
     ++codeUse_[payment][*number];
     const auto [latest, added] = latestCodes_.try_emplace({payment, description}, PlacedCode{place, *number});
-    if (!added && place.after(latest->second.place))
+    if (!added && compareKeys(place, latest->second.place) > 0)
         latest->second = {place, *number};
 }
 

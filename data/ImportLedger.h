@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "RowSource.h"
 #include "Sqlite.h"
 
 // An account an import can add rows to, as the account list holds it.
@@ -74,21 +75,14 @@ public:
     std::optional<StoredMatch> match(const QString& date, qint64 payment, qint64 receipt);
 
 private:
-    // Where a row stands in the account's order: by CNT as the engine
-    // orders values, then by rowid.
-    struct Place {
-        Value count;
-        qint64 rowid = 0;
-        bool after(const Place& other) const;
-    };
     struct PlacedCode {
-        Place place;
+        RowKey place;
         qint64 code;
     };
 
     void readDescriptionLength(Connection& db);
     void readRows(Connection& db);
-    void learnCode(const Place& place, const QString& description, const Value& code, const Value& paid,
+    void learnCode(const RowKey& place, const QString& description, const Value& code, const Value& paid,
                    const Value& received);
 
     QString account_;

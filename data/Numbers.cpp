@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <QLocale>
+
 #include "Error.h"
 
 namespace Numbers {
@@ -37,6 +39,11 @@ int checked(std::int64_t value)
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         throw MavoError::overflow();
     return static_cast<int>(value);
+}
+
+QString grouped(std::int64_t value)
+{
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(qint64(value));
 }
 
 }

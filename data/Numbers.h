@@ -20,4 +20,7 @@ int toInt(const QString& text);
 // A 64-bit value narrowed to 32 bits, or MavoError "整数のオーバーフロー".
 int checked(std::int64_t value);
 
+// A count or an amount as the program shows it, in thousands: "1,234".
+QString grouped(std::int64_t value);
+
 }

@@ -6,11 +6,11 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include "Data.h"
 #include "MonthCharts.h"
+#include "Numbers.h"
 #include "TableWatch.h"
 
 namespace {
@@ -18,11 +18,6 @@ namespace {
 // The spans ↑ and ↓ step through; 0 stands for every month.
 constexpr int spans[] = {12, 24, 60, 0};
 constexpr int spanSteps = int(std::size(spans));
-
-QString amount(qint64 yen)
-{
-    return QLocale(QLocale::Japanese, QLocale::Japan).toString(yen);
-}
 
 }
 
@@ -101,8 +96,8 @@ void ChartPage::showMonth()
     // Short enough to stay clear of the close button at 1024 pixels.
     ctx.shell.setHint(QStringLiteral("%1末 %2 %3 入金 %4 出金 %5")
                           .arg(month.toString(QStringLiteral("yyyy/MM")), figures_.lines.last().name,
-                               amount(figures_.lines.last().balances[month_]), amount(figures_.receipts[month_]),
-                               amount(figures_.payments[month_])));
+                               Numbers::grouped(figures_.lines.last().balances[month_]),
+                               Numbers::grouped(figures_.receipts[month_]), Numbers::grouped(figures_.payments[month_])));
 }
 
 void ChartPage::keyPressEvent(QKeyEvent* event)

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "Data.h"
 #include "Dialogs.h"
 #include "Errors.h"
+#include "Numbers.h"
 #include "Sqlite.h"
 #include "Structure.h"
 
@@ -48,18 +48,13 @@ const std::array<Exchange, 4>& exchanges()
     return all;
 }
 
-QString grouped(int number)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
-}
-
 // "現金.CSV 1,234 行 (除外 2 行) で 現金出納の 980 行を置き換えます"
 QString importOutlook(const QString& path, const QString& page, const ImportPreview& preview, int rowsNow)
 {
-    const QString leftOut = preview.leftOut > 0 ? QStringLiteral(" (除外 %1 行)").arg(grouped(preview.leftOut))
-                                                : QString();
+    const QString leftOut =
+        preview.leftOut > 0 ? QStringLiteral(" (除外 %1 行)").arg(Numbers::grouped(preview.leftOut)) : QString();
     return QStringLiteral("%1 %2 行%3 で %4の %5 行を置き換えます")
-        .arg(QFileInfo(path).fileName(), grouped(preview.lines), leftOut, page, grouped(rowsNow));
+        .arg(QFileInfo(path).fileName(), Numbers::grouped(preview.lines), leftOut, page, Numbers::grouped(rowsNow));
 }
 
 // The folder below the current directory of this moment, made with its
@@ -77,7 +72,7 @@ QString csvFolder()
 QString exportSummary(const QString& path, const ExportResult& result)
 {
     QString text = QStringLiteral(" CSV ﾌｧｲﾙに書出を終了しました ");
-    text += QStringLiteral("\n%1 に %2 行を書き出しました").arg(path, grouped(result.rows));
+    text += QStringLiteral("\n%1 に %2 行を書き出しました").arg(path, Numbers::grouped(result.rows));
     if (result.unsafeValues > 0)
         text += QStringLiteral("\n「,」や改行などを含むため読み込むと元に戻らない値が %1 個あります")
                     .arg(result.unsafeValues);

@@ -7,6 +7,13 @@
 #include "Errors.h"
 #include "PageContext.h"
 
+namespace {
+
+// What fits under a field without hiding the page.
+constexpr int mostOffered = 10;
+
+}
+
 DescriptionCompletion::DescriptionCompletion(PageContext& ctx, const DescriptionUses::Columns& columns, Fields fields,
                                              std::function<QString()> group, std::function<void()> preview)
     : QObject(fields.description), ctx_(ctx), table_(columns.table), uses_(ctx.dm.csq, columns), fields_(fields),
@@ -24,7 +31,7 @@ DescriptionCompletion::DescriptionCompletion(PageContext& ctx, const Description
 QStringList DescriptionCompletion::offer(const QString& typed)
 {
     offered_.clear();
-    guarded(ctx_.dialogs, [&] { offered_ = uses_.matching(typed, group_(), 10); });
+    guarded(ctx_.dialogs, [&] { offered_ = uses_.matching(typed, group_(), mostOffered); });
     QStringList texts;
     for (const DescriptionUse& use : offered_)
         texts << use.text;

@@ -1,17 +1,18 @@
 #include "StatementPreview.h"
 
 #include "Dialogs.h"
+#include "Numbers.h"
 
 namespace {
 
 QString amount(qint64 yen)
 {
-    return yen ? groupedYen(yen) : QString();
+    return yen ? Numbers::grouped(yen) : QString();
 }
 
 QString amount(const std::optional<qint64>& yen)
 {
-    return yen ? groupedYen(*yen) : QString();
+    return yen ? Numbers::grouped(*yen) : QString();
 }
 
 }

@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include <QLocale>
-
+#include "Numbers.h"
 #include "TypedAmount.h"
-
-QString groupedYen(qint64 amount)
-{
-    return QLocale(QLocale::Japanese, QLocale::Japan).toString(amount);
-}
 
 QString PlannedLine::verdict() const
 {
@@ -18,7 +12,7 @@ QString PlannedLine::verdict() const
         return QStringLiteral("除外 ") + line.leftOut;
     QString said = duplicate ? QStringLiteral("重複 CNT ") + duplicate->count : QStringLiteral("新規");
     if (firstDifference) {
-        const QString difference = QStringLiteral("残高差 ") + groupedYen(this->difference());
+        const QString difference = QStringLiteral("残高差 ") + Numbers::grouped(this->difference());
         said = duplicate ? said + u' ' + difference : difference;
     }
     return said;
@@ -101,7 +95,7 @@ std::vector<ImportedRow> ImportPlan::rowsToAdd() const
         if (*line.balance < std::numeric_limits<int>::min() || *line.balance > std::numeric_limits<int>::max()) {
             throw MavoError(QStringLiteral("%1 行目(%2)の後の残高 %3 円は大きすぎて記録できません")
                                 .arg(line.line.line)
-                                .arg(line.line.date, groupedYen(*line.balance)));
+                                .arg(line.line.date, Numbers::grouped(*line.balance)));
         }
         rows.push_back({line.line.date, line.code, line.line.payment, line.line.receipt, *line.balance,
                         line.line.description});
@@ -115,7 +109,7 @@ QString ImportPlan::balanceVerdict() const
     for (const PlannedLine& line : lines_) {
         if (line.firstDifference) {
             return QStringLiteral("%1 の行から銀行の残高と %2 円違います")
-                .arg(line.line.date, groupedYen(qAbs(line.difference())));
+                .arg(line.line.date, Numbers::grouped(qAbs(line.difference())));
         }
         compared = compared || (line.balance && line.line.bankBalance);
     }

@@ -63,6 +63,3 @@ private:
     qint64 startBalance_;
     std::vector<PlannedLine> lines_;
 };
-
-// An amount of yen with thousands separators.
-QString groupedYen(qint64 amount);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int mostShown = 10;
 constexpr int leastWidth = 320;
 
 }
@@ -54,7 +53,7 @@ void CompletionList::follow()
         return;
     }
     list_->clear();
-    list_->addItems(offered.mid(0, mostShown));
+    list_->addItems(offered);
     list_->setCurrentRow(-1);
     place();
     list_->show();

@@ -20,8 +20,8 @@ public:
     using Offer = std::function<QStringList(const QString& typed)>;
     using Taken = std::function<void(int row)>;
 
-    // At most ten texts are shown; taken is told the row of the one taken,
-    // after the field holds it.
+    // Every text offered is shown, so the offer keeps the list short; taken
+    // is told the row of the one taken, after the field holds it.
     CompletionList(QLineEdit* field, Offer offer, Taken taken);
 
 protected:

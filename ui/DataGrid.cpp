@@ -113,27 +113,14 @@ DataGrid::DataGrid(const QString& name, Dialogs& dialogs, Cursor& cursor, QList<
     : QTableView(parent), dialogs_(dialogs), model_(new CursorModel(cursor, std::move(columns), this))
 {
     setObjectName(name);
-    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
-    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setUpGrid(*this);
     setModel(model_);
     // The view submits its model whenever its current row changes. Here the
     // cursor posts before it moves and the view follows it, so that submit
     // would post the row just reached: a new row would be dropped at once.
     disconnect(selectionModel(), SIGNAL(currentRowChanged(QModelIndex,QModelIndex)), model_, SLOT(submit()));
     setItemDelegate(new Delegate(*this));
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
-    horizontalHeader()->setFont(font());
-    verticalHeader()->setFont(font());
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    verticalHeader()->setHighlightSections(false);
 
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         measured_.clear();

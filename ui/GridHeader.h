@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QHeaderView>
 
+class QTableView;
+
 // A grid's header that measures each title once for its font. The grid's
 // model is reset at every reload, after which a plain header measures all its
 // sections again (for its own height and for the columns' least widths),
@@ -18,3 +20,8 @@ protected:
 private:
     mutable QHash<QString, QSize> sizes_;
 };
+
+// What every grid of the window shares: these headers, titles centred, rows
+// of the font's height that the user cannot resize, one cell current at a
+// time, and a cell edited by typing, F2 or a double click.
+void setUpGrid(QTableView& grid);

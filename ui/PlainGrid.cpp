@@ -21,19 +21,9 @@ private:
 PlainGrid::PlainGrid(const QString& name, QWidget* parent) : QTableView(parent)
 {
     setObjectName(name);
-    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
-    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setUpGrid(*this);
     setItemDelegate(new Delegate(*this));
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    verticalHeader()->setHighlightSections(false);
-    horizontalHeader()->setHighlightSections(false);
 }
 
 // The blue follows the current row wherever it moves.

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 
 #include "CopyContents.h"
 #include "Data.h"
@@ -13,18 +12,19 @@
 #include "Errors.h"
 #include "LedgerUndo.h"
 #include "MavoU.h"
+#include "Numbers.h"
 
 namespace {
 
 QString rowsText(const std::optional<qint64>& rows)
 {
-    return rows ? QLocale(QLocale::Japanese).toString(*rows) : QStringLiteral("読めません");
+    return rows ? Numbers::grouped(*rows) : QStringLiteral("読めません");
 }
 
 // Whole kilobytes, rounded up, so a copy is never shown as empty.
 QString sizeText(qint64 bytes)
 {
-    return QLocale(QLocale::Japanese).toString((bytes + 1023) / 1024) + QStringLiteral(" KB");
+    return Numbers::grouped((bytes + 1023) / 1024) + QStringLiteral(" KB");
 }
 
 // One row of texts per copy, as the list shows it.

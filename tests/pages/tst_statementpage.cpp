@@ -71,6 +71,14 @@ void readStatement(MainWindowFixture& f, const QString& name)
     press(Qt::Key_Return);
 }
 
+// A statement of the generic layout, "date,description,payment,receipt,balance"
+// per line, written as s.csv and read on the page.
+void readLines(MainWindowFixture& f, const QString& lines)
+{
+    writeFile(QStringLiteral("s.csv"), (QStringLiteral("日付,摘要,支払,入金,残高\n") + lines).toUtf8());
+    readStatement(f, QStringLiteral("s.csv"));
+}
+
 // The cell editor puts its text in once the event loop runs.
 void enterCell()
 {
@@ -171,10 +179,8 @@ void TestStatementPage::againAddsNothingAndCtrlZTakesBack()
     MainWindowFixture f;
     QVERIFY(openPage(f));
     const QStringList before = f.column(QStringLiteral("select * from AKZDTY order by rowid"));
-    writeFile(QStringLiteral("s.csv"), QStringLiteral("日付,摘要,支払,入金,残高\n2024/05/01,a,100,,99900\n"
-                                                     "2024/05/01,a,100,,99800\n")
-                                           .toUtf8());
-    readStatement(f, QStringLiteral("s.csv"));
+    readLines(f, QStringLiteral("2024/05/01,a,100,,99900\n"
+                                "2024/05/01,a,100,,99800\n"));
     importMarked();
     QCOMPARE(importedRows(f).size(), 2);
     QCOMPARE(previewColumn(f, 8), (QStringList{"重複 CNT 6", "重複 CNT 7"}));
@@ -201,10 +207,8 @@ void TestStatementPage::mismatchNamed()
 {
     MainWindowFixture f;
     QVERIFY(openPage(f));
-    writeFile(QStringLiteral("s.csv"), QStringLiteral("日付,摘要,支払,入金,残高\n2024/05/01,a,100,,99900\n"
-                                                     "2024/05/02,b,200,,99200\n2024/05/03,c,300,,98900\n")
-                                           .toUtf8());
-    readStatement(f, QStringLiteral("s.csv"));
+    readLines(f, QStringLiteral("2024/05/01,a,100,,99900\n"
+                                "2024/05/02,b,200,,99200\n2024/05/03,c,300,,98900\n"));
     QCOMPARE(previewColumn(f, 8), (QStringList{"新規", "残高差 500", "新規"}));
     press(Qt::Key_Down);
     QCOMPARE(page(f).m07lnL->text(), QStringLiteral("3 行目: 残高差 500"));
@@ -221,10 +225,8 @@ void TestStatementPage::marksAndCategories()
 {
     MainWindowFixture f;
     QVERIFY(openPage(f));
-    writeFile(QStringLiteral("s.csv"), QStringLiteral("日付,摘要,支払,入金,残高\n2024/05/01,a,100,,99900\n"
-                                                     "2024/05/02,b,200,,99700\n2024/05/03,c,,300,100000\n")
-                                           .toUtf8());
-    readStatement(f, QStringLiteral("s.csv"));
+    readLines(f, QStringLiteral("2024/05/01,a,100,,99900\n"
+                                "2024/05/02,b,200,,99700\n2024/05/03,c,,300,100000\n"));
     press(Qt::Key_Down);
     press(Qt::Key_Space);
     QCOMPARE(previewColumn(f, 0), (QStringList{"○", "", "○"}));
