@@ -95,24 +95,17 @@ void StatementPage::watchControls()
 
 // The account list and the account's rows another page changed, or a copy
 // put back, are read again as the page is next shown; an import of its own
-// checks the statement again itself.
+// checks the statement again itself. Nothing is read before the page is
+// first shown: every table starts marked.
 void StatementPage::watchTables()
 {
-    new TableWatch(*this, ctx.dm, ctx.dialogs, {{QStringLiteral("AKZLST")}, {QStringLiteral("AKZDTY")}},
-                   [this](const QSet<QString>& tables) {
-                       if (tables.contains(QStringLiteral("AKZLST")) || accounts_.empty())
-                           readAccounts();
-                       checkAgain();
-                   });
-}
-
-void StatementPage::showEvent(QShowEvent* event)
-{
-    Page::showEvent(event);
-    // The ledger is connected after the pages are made: the first showing
-    // reads the list.
-    if (accounts_.empty() && ctx.dm.csq.isConnected())
-        guarded(ctx.dialogs, [this] { readAccounts(); });
+    auto* watch = new TableWatch(*this, ctx.dm, ctx.dialogs, {{QStringLiteral("AKZLST")}, {QStringLiteral("AKZDTY")}},
+                                 [this](const QSet<QString>& tables) {
+                                     if (tables.contains(QStringLiteral("AKZLST")))
+                                         readAccounts();
+                                     checkAgain();
+                                 });
+    watch->markAll();
 }
 
 // The account chosen stays chosen when it is still in the list; else the

@@ -29,9 +29,6 @@ public:
     QLabel* m07lnL;
     QPushButton* m06inB;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildControls();
     void fitColumns();
