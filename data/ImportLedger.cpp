@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Cursor.h"
 #include "SqlText.h"
 #include "Sqlite.h"
 #include "Structure.h"
@@ -121,13 +122,28 @@ void AccountRows::readRows(Connection& db)
                      QStringLiteral("select rowid, CNT, TYO, KB, HG, UG, ZG from AKZDTY where KID = ?1"));
     select.bind(1, account(account_));
     std::optional<RowKey> last;
+    Value balance;
     while (select.step()) {
         const RowKey place{select.column(1), select.integer(0)};
         if (!last || compareKeys(place, *last) > 0) {
             last = place;
-            lastBalance_ = wholeNumber(select.column(6)).value_or(0);
+            balance = select.column(6);
         }
         learnCode(place, select.column(2).text, select.column(3), select.column(4), select.column(5));
+    }
+    if (last)
+        lastBalance_ = balanceOf(*last, balance);
+}
+
+// New rows carry the last balance on: one that is no number would make every
+// balance after it wrong, so it is refused as the recalculation refuses it.
+qint64 AccountRows::balanceOf(const RowKey& last, const Value& balance) const
+{
+    try {
+        return Field(balance).asInteger();
+    } catch (const MavoError& e) {
+        throw MavoError(QStringLiteral("口座ID %1 の最後の行(CNT %2)の残高を読めません(%3)。残高を再計算してください")
+                            .arg(account_, last.count.text, e.message()));
     }
 }
 

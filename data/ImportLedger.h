@@ -59,7 +59,8 @@ public:
     AccountRows& operator=(const AccountRows&) = delete;
 
     // The balance of the account's row with the highest CNT; 0 for an account
-    // without rows.
+    // without rows or a balance of none. The constructor throws MavoError
+    // when that balance is no whole number.
     qint64 lastBalance() const { return lastBalance_; }
     // The description as the ledger keeps it: cut to the column's length.
     QString stored(const QString& description) const;
@@ -82,6 +83,7 @@ private:
 
     void readDescriptionLength(Connection& db);
     void readRows(Connection& db);
+    qint64 balanceOf(const RowKey& last, const Value& balance) const;
     void learnCode(const RowKey& place, const QString& description, const Value& code, const Value& paid,
                    const Value& received);
 

@@ -81,6 +81,7 @@ private slots:
     void learnedCode_data();
     void learnedCode();
     void toggleCarriesBalances();
+    void unreadableLastBalanceRefused();
     void codeFollowsDirection();
     void addsAfterHighestCount();
     void failedAddLeavesNothing();
@@ -195,6 +196,16 @@ void TestImportPlan::toggleCarriesBalances()
     ImportPlan withLeftOut(statementOf({"✗"}), account);
     QVERIFY(!withLeftOut.toggle(0));
     QCOMPARE(withLeftOut.markedCount(), 0);
+}
+
+// Carrying on from a balance that is no number would make every new balance
+// wrong; a row before it with one is no matter.
+void TestImportPlan::unreadableLastBalanceRefused()
+{
+    Fixture f(QStringLiteral("(1, 1, '2024/01/01', 1, NULL, 1000, 'x', 'a'), (2, 1, '2024/01/02', 1, NULL, 5, 'abc', 'b')"));
+    QVERIFY_THROWS_EXCEPTION(MavoError, AccountRows(f.db, QStringLiteral("1")));
+    Fixture earlier(QStringLiteral("(1, 1, '2024/01/01', 1, NULL, 1000, 'x', 'a'), (2, 1, '2024/01/02', 1, NULL, 5, 1005, 'b')"));
+    QCOMPARE(AccountRows(earlier.db, QStringLiteral("1")).lastBalance(), qint64(1005));
 }
 
 void TestImportPlan::codeFollowsDirection()
