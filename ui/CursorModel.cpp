@@ -4,6 +4,7 @@
 
 #include "Cursor.h"
 #include "Error.h"
+#include "InputModes.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || index.row() != cursor_.recNo())
         return false;
     try {
-        cursor_.setFieldText(fieldIndex(index.column()), value.toString());
+        cursor_.setFieldText(fieldIndex(index.column()), InputModes::stored(column(index.column()).inputMethod, value.toString()));
         return true;
     } catch (const MavoError& e) {
         refusal_ = e.message();

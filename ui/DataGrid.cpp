@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QInputMethod>
 #include <QScrollBar>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include "Errors.h"
 #include "Fields.h"
 #include "GridHeader.h"
+#include "InputModes.h"
 #include "Style.h"
 
 namespace {
@@ -154,6 +156,23 @@ void DataGrid::changeEvent(QEvent* event)
     measured_.clear();
     textWidths_.clear();
     applyWidths();
+}
+
+QVariant DataGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const QModelIndex current = currentIndex();
+    if (query == Qt::ImEnabled && current.isValid() && !InputModes::composes(model_->column(current.column()).inputMethod))
+        return false;
+    return QTableView::inputMethodQuery(query);
+}
+
+// The input method asks whether it may compose as the focus arrives; a move
+// to a cell of another column must ask it again.
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (hasFocus() && current.column() != previous.column())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 void DataGrid::selectField(const QString& field)

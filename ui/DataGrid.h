@@ -36,9 +36,13 @@ public:
     int selectedColumn() const { return currentIndex().column(); }
     // The open cell editor, or none.
     QWidget* cellEditor() const { return editor_; }
+    // Until a key opens its editor, the grid takes the first key for the
+    // current cell: the input method composes there only in the cell's mode.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 protected:
     void changeEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -23,3 +23,20 @@ protected:
 private:
     Controls::InputMethod mode_;
 };
+
+namespace InputModes {
+
+// Whether the input method may compose in a control of the mode.
+bool composes(Controls::InputMethod mode);
+
+// What a commit of the input method becomes in a control of the mode. In
+// half-width katakana its kana are folded, unless it holds a kanji: kana
+// converted along with kanji are part of the word (引き出し, never 引ｷ出ｼ).
+QString committed(Controls::InputMethod mode, const QString& commit);
+
+// What a text typed into a cell of the mode stores. With the input method
+// off, full-width letters, digits and signs are stored as the half-width
+// keyboard types them ('１３５' as '135').
+QString stored(Controls::InputMethod mode, const QString& text);
+
+}

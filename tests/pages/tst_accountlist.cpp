@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -56,6 +57,27 @@ DataGrid* startInAccounts(MainWindowFixture& f, int row, Column column, const QS
     return dg3;
 }
 
+// The answers a control gives the input method when it asks whether it may
+// compose there, in the order asked.
+class ComposeAnswers : public QObject {
+public:
+    explicit ComposeAnswers(QWidget* control) { control->installEventFilter(this); }
+    QList<bool> answers;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::InputMethodQuery)
+            return false;
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        if (!(query->queries() & Qt::ImEnabled))
+            return false;
+        watched->event(query);
+        answers << query->value(Qt::ImEnabled).toBool();
+        return true;
+    }
+};
+
 QStringList shownNames(const DataGrid& grid)
 {
     QStringList names;
@@ -94,13 +116,15 @@ private slots:
     void pendingEditFollowsTheSharedCursor_data();
     void pendingEditFollowsTheSharedCursor();
     void cellEditorKeepsTheGridsHintAndKeys();
-    void cellEditorTakesItsColumnsInputMethod_data();
-    void cellEditorTakesItsColumnsInputMethod();
+    void cellTakesItsColumnsInputMethod_data();
+    void cellTakesItsColumnsInputMethod();
+    void directCellsStoreHalfWidth_data();
+    void directCellsStoreHalfWidth();
     void everyGridWritesItsTable_data();
     void everyGridWritesItsTable();
 };
 
-void TestAccountList::cellEditorTakesItsColumnsInputMethod_data()
+void TestAccountList::cellTakesItsColumnsInputMethod_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("inputMethod");
@@ -115,7 +139,11 @@ void TestAccountList::cellEditorTakesItsColumnsInputMethod_data()
     QTest::newRow("備考") << int(BKO) << true;
 }
 
-void TestAccountList::cellEditorTakesItsColumnsInputMethod()
+// The first key typed into a cell reaches the grid before any editor is
+// open: the input method must be told the cell's mode as the cell is
+// reached, or it composes that key, and the Tab after it, in a cell that
+// takes none.
+void TestAccountList::cellTakesItsColumnsInputMethod()
 {
     QFETCH(int, column);
     QFETCH(bool, inputMethod);
@@ -123,10 +151,49 @@ void TestAccountList::cellEditorTakesItsColumnsInputMethod()
     DataGrid* dg3 = startInAccounts(f, 1, Column(column));
     QVERIFY(dg3);
 
+    ComposeAnswers asked(dg3);
+    press(column == KID ? Qt::Key_Right : Qt::Key_Left);
+    press(column == KID ? Qt::Key_Left : Qt::Key_Right);
+    QVERIFY(!asked.answers.isEmpty());
+    QCOMPARE(asked.answers.last(), inputMethod);
+
     press(Qt::Key_F2);
     QWidget* editor = dg3->cellEditor();
     QVERIFY(editor);
     QCOMPARE(editor->testAttribute(Qt::WA_InputMethodEnabled), inputMethod);
+}
+
+void TestAccountList::directCellsStoreHalfWidth_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("支店番号") << int(TNO) << "１３５" << "'135'";
+    QTest::newRow("口座番号 with a hyphen") << int(KZNO) << "１２－３４５" << "'12-345'";
+    QTest::newRow("口座番号, letters and a space") << int(KZNO) << "ＡＢ　１" << "'AB 1'";
+    QTest::newRow("KID") << int(KID) << "１３" << "13";
+    QTest::newRow("備考 keeps its form") << int(BKO) << "１３５" << "'１３５'";
+}
+
+// Full-width text reaches a cell without an input method by paste, or from
+// an input method that does not ask: stored as the half-width keyboard
+// types it.
+void TestAccountList::directCellsStoreHalfWidth()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    MainWindowFixture f;
+    DataGrid* dg3 = startInAccounts(f, 1, Column(column));
+    QVERIFY(dg3);
+
+    type(typed);
+    press(Qt::Key_Return);
+    press(Qt::Key_Up);
+    const QString field = QStringList{"KID", "SD", "SYU", "KNAM", "TNO", "KZNO", "BKO"}.at(column);
+    QCOMPARE(f.column(QStringLiteral("select quote(%1) from AKZLST where rowid = 2").arg(field)),
+             QStringList{stored});
 }
 
 void TestAccountList::pageShowsTheAccounts()
