@@ -4,6 +4,10 @@
 # half-width katakana, the date and withdrawal take digits with the input
 # method on, the completion list leaves the Enter that commits a conversion
 # to the input method, and a description used before is taken with ↓ Enter.
+# A date typed as 11/1 arrives as １１・１ and is read as a date; a word
+# converted with kanji keeps its kana; a receipt taken into the ledger's
+# entry by F3 is typed over; the account list's number cells never compose,
+# from the first key on, and its remarks compose from the first key.
 # Mozc refuses to run as root: run as root, the script makes a user for the
 # run, gives it copies of the programs and removes it afterwards.
 # usage: inputmethod.sh MAVO MAVO-NEWDB
@@ -124,8 +128,76 @@ romaji -
 key Return                             # commits ー: the field holds ｽｰ
 key Down Return                        # takes ｽｰﾊﾟｰ and its 680
 key Return Return                      # the button, register
+
+failures=()
+# A message box within a second means the step was refused: noted, answered.
+refused() {
+  for _ in $(seq 10); do
+    if xdotool search --onlyvisible --name '^(Mavo|確認)$' 2>/dev/null | grep -qvx "$window"; then
+      failures+=("$1")
+      answer_box "$1" Mavo
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# Third row: 11/1 composed as １１・１ is 1 November of the year of the date
+# the field held (2022/10/15); hikidashi converted to 引き出し keeps its kana.
+romaji 11/1                            # the date's text selected
+key Return                             # commits １１・１
+key Return                             # to the withdrawal
+romaji 1000
+key Return Return Return               # deposit, balance, the description
+romaji hikidashi
+key space                              # converts
+key Return                             # commits 引き出し
+key Return Return                      # the button, register
+refused "the cash book refused the date 11/1 typed with the input method on"
+
+# The ledger's opening row taken by F3: its receipt is typed over.
+key Escape                             # the cash book's date to the tabs
+key Right Tab                          # the ledger's account id
+key Tab Tab Tab Tab Tab Tab Tab Tab Tab # along the tab order to its grid
+key F3                                 # the row into the entry, at the date
+key Return Return                      # the category (3): on to the receipt
+type_text 412356
+key Return Return Return Return        # balance, description, the button, register
+refused "the ledger refused its corrected opening row"
+
+# The account list: the branch and account numbers and a new row's KID take
+# digits as typed, with Tab moving on; the remark composes from its first key.
+key Escape Escape                      # the ledger's date, its account id, the tabs
+key Right Right Tab                    # the account list's grid, on its first row
+key Right Right Right Right            # 支店番号
+romaji 135
+key Tab                                # 口座番号
+romaji 2468
+key Tab                                # 備考
+romaji hikidashi
+key space
+key Return                             # commits 引き出し
+key Return                             # into the row
+key Down                               # stores it; a new row
+key Home                               # its KID
+romaji 2
+key Tab
+romaji 1
+key Return
+key Up                                 # stores the new row
+refused "the account list refused a cell"
+[ "$(fcitx5-remote)" = 2 ] || failures+=("the input method went off")
 close_mavo
 
-rows=$(sqlite3 "$db" "select CNT, DT, quote(SG), quote(NG), ZG, TYO from AKZGIO order by CNT")
-expected=$'1|2022/10/07|NULL|10|10|繰越\n2|2022/10/15|680|NULL|-670|ｽｰﾊﾟｰ\n3|2022/10/15|680|NULL|-1350|ｽｰﾊﾟｰ'
-[ "$rows" = "$expected" ] || fail "AKZGIO holds:"$'\n'"$rows"
+check() {
+  local rows
+  rows=$(sqlite3 "$db" "$2")
+  [ "$rows" = "$3" ] || failures+=("$1 holds:"$'\n'"$rows")
+}
+check AKZGIO "select CNT, DT, quote(SG), quote(NG), ZG, TYO from AKZGIO order by CNT" \
+  $'1|2022/10/07|NULL|10|10|繰越\n2|2022/10/15|680|NULL|-670|ｽｰﾊﾟｰ\n3|2022/10/15|680|NULL|-1350|ｽｰﾊﾟｰ\n4|2022/11/01|1000|NULL|-2350|引き出し'
+check AKZDTY "select CNT, KID, DT, KB, quote(HG), UG, ZG, TYO from AKZDTY order by CNT" \
+  '1|1|2022/10/01|3|NULL|412356|412356|繰越'
+check AKZLST "select KID, SD, SYU, KNAM, quote(TNO), quote(KZNO), quote(BKO) from AKZLST order by rowid" \
+  $'1|1|普通|ゆうちょ(例)|\'135\'|\'2468\'|\'引き出し\'\n2|1|||NULL|NULL|NULL'
+[ ${#failures[@]} -eq 0 ] || fail "$(printf '%s\n' "${failures[@]}")"
