@@ -115,7 +115,8 @@ bool CursorModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || index.row() != cursor_.recNo())
         return false;
     try {
-        cursor_.setFieldText(fieldIndex(index.column()), InputModes::stored(column(index.column()).inputMethod, value.toString()));
+        const QString text = InputModes::stored(column(index.column()).inputMethod, value.toString());
+        cursor_.setFieldText(fieldIndex(index.column()), text);
         return true;
     } catch (const MavoError& e) {
         refusal_ = e.message();

@@ -161,7 +161,8 @@ void DataGrid::changeEvent(QEvent* event)
 QVariant DataGrid::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const QModelIndex current = currentIndex();
-    if (query == Qt::ImEnabled && current.isValid() && !InputModes::composes(model_->column(current.column()).inputMethod))
+    if (query == Qt::ImEnabled && current.isValid()
+        && !InputModes::composes(model_->column(current.column()).inputMethod))
         return false;
     return QTableView::inputMethodQuery(query);
 }

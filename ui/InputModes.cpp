@@ -35,6 +35,13 @@ QString asciiForms(const QString& text)
     return ascii;
 }
 
+QString committed(Controls::InputMethod mode, const QString& commit)
+{
+    if (mode != Controls::InputMethod::Katakana || holdsKanji(commit))
+        return commit;
+    return HalfWidthKana::from(commit);
+}
+
 }
 
 InputModeFilter::InputModeFilter(QWidget* control, Controls::InputMethod mode) : QObject(control), mode_(mode)
@@ -57,7 +64,7 @@ bool InputModeFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::InputMethod) {
         auto* input = static_cast<QInputMethodEvent*>(event);
         if (!input->commitString().isEmpty())
-            input->setCommitString(InputModes::committed(mode_, input->commitString()), input->replacementStart(),
+            input->setCommitString(committed(mode_, input->commitString()), input->replacementStart(),
                                    input->replacementLength());
     }
     return false;
@@ -68,13 +75,6 @@ namespace InputModes {
 bool composes(Controls::InputMethod mode)
 {
     return mode != Controls::InputMethod::Off;
-}
-
-QString committed(Controls::InputMethod mode, const QString& commit)
-{
-    if (mode != Controls::InputMethod::Katakana || holdsKanji(commit))
-        return commit;
-    return HalfWidthKana::from(commit);
 }
 
 QString stored(Controls::InputMethod mode, const QString& text)

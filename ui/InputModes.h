@@ -10,7 +10,8 @@
 //   method leaves its keys alone whatever its own state. The widget
 //   attribute is not enough: a line edit answers the question itself.
 // - Katakana: the input method stays on, and kana committed into the control
-//   arrive as half-width katakana.
+//   arrive as half-width katakana, unless the commit holds a kanji: kana
+//   converted along with kanji are part of the word (引き出し, never 引ｷ出ｼ).
 // - Unchanged: nothing is done.
 // Lives as long as the control it is installed on.
 class InputModeFilter : public QObject {
@@ -28,11 +29,6 @@ namespace InputModes {
 
 // Whether the input method may compose in a control of the mode.
 bool composes(Controls::InputMethod mode);
-
-// What a commit of the input method becomes in a control of the mode. In
-// half-width katakana its kana are folded, unless it holds a kanji: kana
-// converted along with kanji are part of the word (引き出し, never 引ｷ出ｼ).
-QString committed(Controls::InputMethod mode, const QString& commit);
 
 // What a text typed into a cell of the mode stores. With the input method
 // off, full-width letters, digits and signs are stored as the half-width
