@@ -87,6 +87,7 @@ private slots:
     void damagedCatalogueIsNamed();
     void descriptionHoldsWhatItsColumnStores_data();
     void descriptionHoldsWhatItsColumnStores();
+    void dateLongerThanItsColumnIsRefused();
 };
 
 // The value slots start empty at each registration: a column the page does
@@ -249,6 +250,24 @@ void TestEntryCatalogues::descriptionHoldsWhatItsColumnStores()
     QCOMPARE(f.dialogs.texts(), QStringList());
     QCOMPARE(f.column(QStringLiteral("select TYO from %1 where CNT = 2").arg(ledger ? "AKZDTY" : "AKZGIO")),
              QStringList{twelve});
+}
+
+// A date column keeping 8 characters would store 2024/04/02 cut: the
+// registration refuses it, naming the length, and stores nothing.
+void TestEntryCatalogues::dateLongerThanItsColumnIsRefused()
+{
+    MainWindowFixture f;
+    f.exec(QStringLiteral("update AAATST set LN = 8 where CNAM = 'DT'"));
+    CashBookKeys::prepare(f, QStringLiteral("(1, '24/04/01', NULL, 100, 100, 'a')"));
+    QVERIFY(f.start());
+    const QStringList before = CashBookKeys::rows(f);
+    retype(QStringLiteral("2024/04/02"));
+    registerCash(QStringLiteral("3"));
+
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("日付 は 8 文字までです(10 文字あります)。短くしてください")});
+    QCOMPARE(focused(), f.window->ts5->d12dtE);
+    QCOMPARE(f.window->ts5->d12dtE->text(), QStringLiteral("2024/04/02"));
+    QCOMPARE(CashBookKeys::rows(f), before);
 }
 
 QTEST_MAIN(TestEntryCatalogues)
