@@ -16,9 +16,9 @@ struct PlacedRow {
     Value date;
 };
 
-QString scoped(const BalanceRows& rows, const QString& more)
+QString scoped(const BalanceRows& rows, const QString& more, const QString& columns = QStringLiteral("rowid, CNT, DT"))
 {
-    QString sql = QStringLiteral("select rowid, CNT, DT from ") + rows.table;
+    QString sql = QStringLiteral("select %1 from %2").arg(columns, rows.table);
     QStringList conditions;
     if (!rows.condition.isEmpty())
         conditions << rows.condition;
@@ -89,6 +89,13 @@ bool outOfOrder(Connection& db, const BalanceRows& rows, const QString& count)
 int rowsToMove(Connection& db, const BalanceRows& rows)
 {
     return int(newCounts(rowsInCountOrder(db, rows)).size());
+}
+
+int undatedRows(Connection& db, const BalanceRows& rows)
+{
+    Statement count(db.handle(), scoped(rows, QStringLiteral("(DT is null or DT = '')"), QStringLiteral("count(*)")));
+    count.step();
+    return int(count.integer(0));
 }
 
 int sort(Connection& db, const BalanceRows& rows, Progress& progress)

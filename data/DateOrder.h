@@ -17,6 +17,10 @@ bool outOfOrder(Connection& db, const BalanceRows& rows, const QString& count);
 // How many rows would take another CNT in date order.
 int rowsToMove(Connection& db, const BalanceRows& rows);
 
+// How many rows have no date (NULL or the empty text): the sort puts them
+// before every dated row.
+int undatedRows(Connection& db, const BalanceRows& rows);
+
 // Puts the rows in date order, rows of one date keeping their order: the rows
 // keep the set of CNT values they had, given out again in the new order, and
 // every balance is recalculated, all in one transaction. Throws as the

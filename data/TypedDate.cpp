@@ -10,13 +10,21 @@ namespace {
 
 const QString storedFormat = QStringLiteral("yyyy/MM/dd");
 
+// What a Japanese input method gives for "/", "-" and "." as well as the
+// keys themselves: with the input method on, "11/1" arrives as "１１・１".
+bool isSeparator(QChar c)
+{
+    static const QString separators = QStringLiteral("/-.／－．・ー。");
+    return separators.contains(c);
+}
+
 // The digits between separators; none when the text has any other
 // character or an empty part.
 QStringList parts(const QString& typed)
 {
     QString text = TypedText::asciiDigits(typed);
     for (QChar& c : text) {
-        if (c == u'-' || c == u'.' || c == u'－' || c == u'．' || c == u'／')
+        if (isSeparator(c))
             c = u'/';
     }
     const QStringList split = text.split(u'/');

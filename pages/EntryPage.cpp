@@ -1,5 +1,6 @@
 #include "EntryPage.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QKeyEvent>
@@ -114,7 +115,7 @@ bool EntryPage::operate(int kind)
 
 void EntryPage::registerEntry()
 {
-    if (!entryCanBeStored())
+    if (!entryCanBeStored() || !workOutBalance())
         return;
     const BalanceRows rows = balanceRows();
     bool modifiedRowStored = false;
@@ -143,8 +144,7 @@ void EntryPage::sortByDate()
         ctx.shell.setHint(QStringLiteral("行は日付順に並んでいます"));
         return;
     }
-    const QString question = QStringLiteral("%1 行の位置が変わります。日付順に並べ替えて残高を再計算しますか?").arg(moving);
-    if (ctx.dialogs.question(question) != Dialogs::Answer::Yes)
+    if (ctx.dialogs.question(sortQuestion(rows, moving)) != Dialogs::Answer::Yes)
         return;
     const bool sorted = afterCopy(CopyReason::DateOrder, QStringLiteral("日付順に並べ替えています"),
                                   QStringLiteral("。行の順番も残高も変更していません"),
@@ -154,6 +154,16 @@ void EntryPage::sortByDate()
     showRecalculated();
     date->setFocus();
     ctx.shell.setHint(QStringLiteral("%1 行を日付順に並べ替えました").arg(moving));
+}
+
+// Rows without a date sort before every date, as the engine orders NULL and
+// the empty text before other text.
+QString EntryPage::sortQuestion(const BalanceRows& rows, int moving)
+{
+    QString question = QStringLiteral("%1 行の位置が変わります。").arg(moving);
+    if (const int undated = DateOrder::undatedRows(ctx.dm.csq, rows))
+        question += QStringLiteral("日付のない %1 行は先頭に並びます。").arg(undated);
+    return question + QStringLiteral("日付順に並べ替えて残高を再計算しますか?");
 }
 
 void EntryPage::keyPressEvent(QKeyEvent* event)
@@ -198,6 +208,18 @@ void EntryPage::load()
     b.ucSql(SqlKind::Select);
     cursor.reopenLast(b.sqw, stored);
     applyDisplayWidths(cursor);
+    limitDescription();
+}
+
+// The description field holds no more than its column stores, so that what
+// is typed, or taken from the completion list, is stored as the field shows
+// it.
+void EntryPage::limitDescription()
+{
+    const TableStructure& structure = ctx.b.structure();
+    const int at = structure.indexOf(QStringLiteral("TYO"));
+    if (at >= 0 && structure.columns[at].character)
+        description->setMaxLength(std::max(structure.columns[at].length, 0));
 }
 
 void EntryPage::reloadRows()
@@ -333,7 +355,8 @@ bool EntryPage::entryCanBeStored()
 
 // A numeric column takes its value unquoted: anything but a whole number
 // would make the statement fail, and the typed entry would be lost with it.
-// No column can take a NUL, which ends the statement's text.
+// No column can take a NUL, which ends the statement's text. The balance is
+// not checked: the registration works it out afresh.
 bool EntryPage::columnsFit()
 {
     Builder& b = ctx.b;
@@ -342,6 +365,8 @@ bool EntryPage::columnsFit()
         return false;
     const TableStructure& structure = b.structure();
     for (int i = 0; i < d.columns.size() && i < structure.columnCount(); ++i) {
+        if (d.columns[i].control == balance)
+            continue;
         const QString problem = refusalOf(d.columns[i], structure.columns[i]);
         if (problem.isEmpty())
             continue;
@@ -357,13 +382,23 @@ bool EntryPage::columnsFit()
 }
 
 // A number typed the Japanese way ("1,200", "１２００", "￥1,200") is stored
-// as the plain number, which the field then shows.
+// as the plain number, which the field then shows. A text longer than its
+// column would be stored cut.
 QString EntryPage::refusalOf(const EntryColumn& column, const ColumnStructure& structure)
 {
     const QString text = textOf(column.control);
     if (text.contains(QChar(0)))
         return QStringLiteral("%1 に使えない文字 NUL が含まれています").arg(column.caption);
-    if (structure.character || text.isEmpty())
+    if (structure.character) {
+        const qsizetype characters = text.toUcs4().size();
+        if (characters <= structure.length)
+            return {};
+        return QStringLiteral("%1 は %2 文字までです(%3 文字あります)。短くしてください")
+            .arg(column.caption)
+            .arg(std::max(structure.length, 0))
+            .arg(characters);
+    }
+    if (text.isEmpty())
         return {};
     const std::optional<QString> number = TypedAmount::read(text);
     if (!number)
@@ -422,12 +457,31 @@ QString EntryPage::captionOf(const QWidget* control) const
     return {};
 }
 
-void EntryPage::preview()
+qint64 EntryPage::workedOutBalance()
 {
     const int previous = previousBalance();
-    const int out = previewAmount(paidOut);
-    const int in = previewAmount(received);
-    balance->setText(QString::number(Numbers::checked(qint64(previous) - out + in)));
+    return qint64(previous) - previewAmount(paidOut) + previewAmount(received);
+}
+
+void EntryPage::preview()
+{
+    balance->setText(QString::number(Numbers::checked(workedOutBalance())));
+}
+
+// The stored balance is worked out here, never taken from the field: the
+// field may still show an earlier preview, a click on 登録 having passed
+// none, or a number typed over it. The field then shows what is stored.
+bool EntryPage::workOutBalance()
+{
+    const qint64 worked = workedOutBalance();
+    if (std::in_range<int>(worked)) {
+        balance->setText(QString::number(worked));
+        return true;
+    }
+    ctx.dialogs.information(QStringLiteral("残高 %1 は整数の範囲を超えるため登録していません。%2と%3を確かめてください")
+                                .arg(Numbers::grouped(worked), captionOf(paidOut), captionOf(received)));
+    (received->text().isEmpty() ? paidOut : received)->setFocus();
+    return false;
 }
 
 void EntryPage::search()

@@ -138,6 +138,14 @@ private:
     // it may be stored.
     bool entryCanBeStored();
     bool columnsFit();
+    // Sets the balance field to the balance worked out from the previous
+    // one and the amounts; false, with the reason shown, when it is beyond
+    // 32 bits.
+    bool workOutBalance();
+    qint64 workedOutBalance();
+    void limitDescription();
+    // F6's question, naming the rows that move and those without a date.
+    QString sortQuestion(const BalanceRows& rows, int moving);
     // Why the column's control cannot be stored as it stands; empty when it
     // can.
     static QString refusalOf(const EntryColumn& column, const ColumnStructure& structure);

@@ -175,15 +175,6 @@ void LedgerPage::a13dtEEnter()
     enterDate(a13dtE);
 }
 
-// The Alt key skips the balance field, whose enter step brings the preview
-// up to date when the user moves through it to the button.
-void LedgerPage::arrivedByShortcut(QPushButton* button, QWidget* from)
-{
-    const qsizetype at = tabOrder_.indexOf(from);
-    if (button == a19rgB && at >= 0 && at < tabOrder_.indexOf(a17zgE))
-        uc1Zg();
-}
-
 void LedgerPage::a13dtEKeyDown(int key, Qt::KeyboardModifiers shift)
 {
     dateKey(a13dtE, key, shift, [this] { a01idE->setFocus(); });

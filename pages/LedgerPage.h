@@ -52,7 +52,6 @@ protected:
     void showRecalculated() override;
     void leaveGrid() override;
     bool mayModify() override;
-    void arrivedByShortcut(QPushButton* button, QWidget* from) override;
 
 private:
     void buildControls();

@@ -29,6 +29,10 @@ void Page::watchField(QLineEdit* field, const QString& hint, FieldEvents::Handle
                 ctx.shell.setHint(hint);
             if (afterEnter)
                 afterEnter();
+            // Typing replaces what the field holds, however the focus came:
+            // a field entered by the program's own move (Enter on 区分, F1
+            // in the grid) is not selected by the line edit itself.
+            field->selectAll();
         },
         [=, this] {
             setFocusedColor(field, false);
@@ -49,20 +53,24 @@ void Page::watchGrid(QAbstractItemView* grid, const QString& hint, FieldEvents::
 
 void Page::onClick(QPushButton* button, std::function<void()> handler)
 {
+    // A mouse press leaves the focus where it is, so that a click goes the
+    // Alt key's way below instead of running the leave step on the press,
+    // out of reach of the click.
+    button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, [this, button, handler] {
         QWidget* from = QApplication::focusWidget();
-        const bool byShortcut = from && from != button;
-        if (byShortcut && !events->moveFocus(button))
+        if (from && from != button && !arrive(button))
             return;
-        guarded(ctx.dialogs, [&] {
-            if (byShortcut)
-                arrivedByShortcut(button, from);
-            handler();
-        });
+        guarded(ctx.dialogs, handler);
     });
 }
 
-void Page::arrivedByShortcut(QPushButton*, QWidget*) {}
+// A leave step that failed, or that refused and kept the focus in its field,
+// stops the press.
+bool Page::arrive(QPushButton* button)
+{
+    return events->moveFocus(button) && QApplication::focusWidget() == button;
+}
 
 void Page::dateKey(QLineEdit* field, int key, Qt::KeyboardModifiers shift, const std::function<void()>& back)
 {
@@ -90,10 +98,12 @@ void Page::enterDate(QLineEdit* field)
     field->selectAll();
 }
 
+// An empty field may be left, to be filled in later; a field hidden by a
+// change of page keeps its text for the user's return.
 void Page::leaveDate(QLineEdit* field)
 {
-    if (const std::optional<QString> date = typedDate(field))
-        field->setText(*date);
+    if (!field->text().isEmpty() && field->isVisible())
+        takeDate(field);
 }
 
 bool Page::takeDate(QLineEdit* field)

@@ -37,14 +37,11 @@ protected:
                     FieldEvents::Handler afterExit = {}, FieldEvents::KeyHandler keyDown = {});
     void watchGrid(QAbstractItemView* grid, const QString& hint, FieldEvents::KeyHandler keyDown);
     // A click, by mouse, Space, Enter or the button's Alt key, runs the
-    // handler guarded. The Alt key presses the button wherever the focus is:
-    // the focus moves to the button first, so that the field left finishes
-    // its leave step as when the user moves to the button; an error in that
-    // step stops the click.
+    // handler guarded. A mouse click or the Alt key presses the button
+    // wherever the focus is: the focus moves to the button first, so that
+    // the field left finishes its leave step as when the user moves to the
+    // button; an error or a refusal in that step stops the click.
     void onClick(QPushButton* button, std::function<void()> handler);
-    // After the focus moved to a button for its Alt key, from the control
-    // that had it: what passing the controls between them would have done.
-    virtual void arrivedByShortcut(QPushButton* button, QWidget* from);
     // The keys of every date field: Up and Down step the date (a month with
     // Shift), Enter moves on, Esc goes back by the page's own step.
     void dateKey(QLineEdit* field, int key, Qt::KeyboardModifiers shift, const std::function<void()>& back);
@@ -53,8 +50,9 @@ protected:
     // month and year a short form is completed from.
     void limitDate(QLineEdit* field);
     void enterDate(QLineEdit* field);
-    // Leaving a date field completes a short form; a text that is no date
-    // stays for the registration to refuse.
+    // Leaving a date field completes a short form; a text that is no date is
+    // refused there, as the registration would refuse it, and the focus goes
+    // back to it.
     void leaveDate(QLineEdit* field);
     // The field's text completed to a date and shown so; false, with the
     // form to type shown and the focus in the field, when it is no date.
@@ -65,6 +63,7 @@ protected:
     QList<QWidget*> tabOrder_;
 
 private:
+    bool arrive(QPushButton* button);
     std::optional<QString> typedDate(const QLineEdit* field) const;
 
     // Each date field's date as it held it when entered.

@@ -34,6 +34,13 @@ void TestTypedInput::date_data()
     QTest::newRow("hyphens") << "2024-02-29" << dec << "2024/02/29";
     QTest::newRow("dots") << "12.1" << dec << "2023/12/01";
     QTest::newRow("full-width hyphen") << "２０２４－３－１" << dec << "2024/03/01";
+    QTest::newRow("full-width dot") << "１２．１" << dec << "2023/12/01";
+    QTest::newRow("input method's middle dot for /") << "１１・１" << dec << "2023/11/01";
+    QTest::newRow("input method's long vowel mark for -") << "２０２４ー３ー１" << dec << "2024/03/01";
+    QTest::newRow("input method's full stop for .") << "１２。１" << dec << "2023/12/01";
+    QTest::newRow("input method's separators mixed") << "2024・1。5" << dec << "2024/01/05";
+    QTest::newRow("no such day through the input method") << "２０２３・０２・３０" << dec << none;
+    QTest::newRow("separator alone") << "・" << dec << none;
     QTest::newRow("no such day") << "2024/02/30" << dec << none;
     QTest::newRow("no such day in the reference month") << "31" << QDate(2023, 11, 2) << none;
     QTest::newRow("not leap") << "2/29" << dec << none;

@@ -81,8 +81,6 @@ void TestCashBookChecks::refusedEntryIsKept_data()
     QTest::newRow("withdrawal beyond 32 bits")
         << false << QStringList{"2147483648", keep, keep} << "出金額 '2147483648' は範囲外です(整数のオーバーフロー)"
         << "d13sgE";
-    QTest::newRow("balance typed over, modify")
-        << true << QStringList{keep, keep, "12a"} << "残高 '12a' は整数ではありません" + form << "d15zgE";
     QTest::newRow("both amounts empty")
         << false << QStringList{keep, keep, keep} << "出金額、入金額に入力がありません" << "d12dtE";
     QTest::newRow("both amounts emptied, modify")

@@ -4,11 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "CashBookPage.h"
-#include "Keyboard.h"
-#include "LedgerPage.h"
-#include "MainWindowFixture.h"
-#include "PageControl.h"
+#include "CashBookKeys.h"
+#include "LedgerKeys.h"
 
 using namespace Keyboard;
 
@@ -41,25 +38,40 @@ void cashBookToLedgerDate(MainWindowFixture& f)
 }
 
 // A new cash book row from the date field: a withdrawal, Enter to the
-// button, Enter.
-void registerCash(const QString& withdrawal)
+// description.
+void cashToDescription(const QString& withdrawal)
 {
     press(Qt::Key_Return);
     type(withdrawal);
-    for (int n = 0; n < 5; ++n)
+    for (int n = 0; n < 3; ++n)
         press(Qt::Key_Return);
 }
 
+// Then Enter to the button, Enter.
+void registerCash(const QString& withdrawal)
+{
+    cashToDescription(withdrawal);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+}
+
 // A new ledger row from the date field: category 12, a payment, Enter to the
-// button, Enter.
-void registerPayment(const QString& payment)
+// description.
+void paymentToDescription(const QString& payment)
 {
     press(Qt::Key_Return);
     type(QStringLiteral("12"));
     press(Qt::Key_Return);
     type(payment);
-    for (int n = 0; n < 4; ++n)
-        press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+}
+
+void registerPayment(const QString& payment)
+{
+    paymentToDescription(payment);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
 }
 
 }
@@ -73,6 +85,9 @@ private slots:
     void realNumbersReadAsWholeNumbers();
     void damagedCatalogueIsNamed_data();
     void damagedCatalogueIsNamed();
+    void descriptionHoldsWhatItsColumnStores_data();
+    void descriptionHoldsWhatItsColumnStores();
+    void dateLongerThanItsColumnIsRefused();
 };
 
 // The value slots start empty at each registration: a column the page does
@@ -182,6 +197,77 @@ void TestEntryCatalogues::damagedCatalogueIsNamed()
     QCOMPARE(f.column(QStringLiteral("select count(*) from sqlite_master where name = 'AKZGIO'"
                                      " union all select group_concat(TYO) from AKZGIO")),
              before);
+}
+
+void TestEntryCatalogues::descriptionHoldsWhatItsColumnStores_data()
+{
+    QTest::addColumn<bool>("ledger");
+    QTest::addColumn<bool>("fromList");
+    QTest::newRow("cash book, typed") << false << false;
+    QTest::newRow("cash book, from the completion list") << false << true;
+    QTest::newRow("ledger, typed") << true << false;
+    QTest::newRow("ledger, from the completion list") << true << true;
+}
+
+// On a catalogue whose TYO keeps 12 characters, a description of 20, typed
+// or taken from the completion list (a row stored before the catalogue was
+// shortened), is held in the field as the 12 the column stores, and stored
+// as the field shows it.
+void TestEntryCatalogues::descriptionHoldsWhatItsColumnStores()
+{
+    QFETCH(bool, ledger);
+    QFETCH(bool, fromList);
+    const QString twenty = QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄ");
+    const QString twelve = QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼ");
+    MainWindowFixture f;
+    f.exec(QStringLiteral("update AAATST set LN = 12 where CNAM = 'TYO'"));
+    if (ledger) {
+        LedgerKeys::prepare(f, QStringLiteral("(1, 1, '2024/04/01', 3, NULL, 100, 100, '%1')").arg(twenty));
+        QVERIFY(f.start());
+        QVERIFY(LedgerKeys::toLedger(f));
+        press(Qt::Key_Return);
+        paymentToDescription(QStringLiteral("3"));
+    } else {
+        CashBookKeys::prepare(f, QStringLiteral("(1, '2024/04/01', NULL, 100, 100, '%1')").arg(twenty));
+        QVERIFY(f.start());
+        cashToDescription(QStringLiteral("3"));
+    }
+    QLineEdit* description = ledger ? f.window->ts1->a18tyoE : f.window->ts5->d16tyE;
+    QCOMPARE(focused(), description);
+
+    if (fromList) {
+        type(QStringLiteral("ｱｲ"));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+    } else {
+        type(twenty);
+    }
+    QCOMPARE(description->text(), twelve);
+    QCOMPARE(focused(), description);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+
+    QCOMPARE(f.dialogs.texts(), QStringList());
+    QCOMPARE(f.column(QStringLiteral("select TYO from %1 where CNT = 2").arg(ledger ? "AKZDTY" : "AKZGIO")),
+             QStringList{twelve});
+}
+
+// A date column keeping 8 characters would store 2024/04/02 cut: the
+// registration refuses it, naming the length, and stores nothing.
+void TestEntryCatalogues::dateLongerThanItsColumnIsRefused()
+{
+    MainWindowFixture f;
+    f.exec(QStringLiteral("update AAATST set LN = 8 where CNAM = 'DT'"));
+    CashBookKeys::prepare(f, QStringLiteral("(1, '24/04/01', NULL, 100, 100, 'a')"));
+    QVERIFY(f.start());
+    const QStringList before = CashBookKeys::rows(f);
+    retype(QStringLiteral("2024/04/02"));
+    registerCash(QStringLiteral("3"));
+
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("日付 は 8 文字までです(10 文字あります)。短くしてください")});
+    QCOMPARE(focused(), f.window->ts5->d12dtE);
+    QCOMPARE(f.window->ts5->d12dtE->text(), QStringLiteral("2024/04/02"));
+    QCOMPARE(CashBookKeys::rows(f), before);
 }
 
 QTEST_MAIN(TestEntryCatalogues)

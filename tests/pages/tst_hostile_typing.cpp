@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <QtTest>
 
 #include <QLabel>
@@ -17,34 +19,37 @@ using namespace Keyboard;
 
 namespace {
 
-// One entry field, what the registration needs in it to go through, and the
-// column and class that stores it.
+// One entry field, what the registration needs in it to go through, the
+// column and class that stores it, and for an amount whether it is paid
+// out (-1) or received (1).
 struct EntryField {
     QString name;
     QString valid;
     QString column;
     bool character;
     int length;
+    int direction = 0;
 };
 
 const QList<EntryField> cashFields{{"d12dtE", "2024/01/02", "DT", true, 10},
-                              {"d13sgE", "100", "SG", false, 0},
-                              {"d14ngE", "", "NG", false, 0},
+                              {"d13sgE", "100", "SG", false, 0, -1},
+                              {"d14ngE", "", "NG", false, 0, 1},
                               {"d15zgE", "-90", "ZG", false, 0},
                               {"d16tyE", "ﾒﾓ", "TYO", true, 60}};
 const QList<EntryField> ledgerFields{{"a13dtE", "2024/01/02", "DT", true, 10},
                                 {"a14kbE", "12", "KB", false, 0},
-                                {"a15hgE", "100", "HG", false, 0},
-                                {"a16ugE", "", "UG", false, 0},
+                                {"a15hgE", "100", "HG", false, 0, -1},
+                                {"a16ugE", "", "UG", false, 0, 1},
                                 {"a17zgE", "-90", "ZG", false, 0},
                                 {"a18tyoE", "ﾒﾓ", "TYO", true, 60}};
 
-// The whole text arrives at once, as an input method commits it.
+// The whole text arrives at once, as an input method commits it. The keys go
+// to the field even where a date field left with no date kept the focus.
 void enter(QLineEdit* field, const QString& text)
 {
     field->setFocus(Qt::TabFocusReason);
-    press(Qt::Key_A, Qt::ControlModifier);
-    press(Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
     if (!text.isEmpty())
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, text, Qt::NoModifier);
 }
@@ -52,6 +57,12 @@ void enter(QLineEdit* field, const QString& text)
 bool isDate(const EntryField& field)
 {
     return field.column == u"DT";
+}
+
+// The registration works the balance out whatever was typed over it.
+bool isBalance(const EntryField& field)
+{
+    return field.column == u"ZG";
 }
 
 // What a column holds for the typed text once stored: a date completed, an
@@ -67,6 +78,8 @@ QString stored(const EntryField& field, const QString& text)
 
 bool storable(const EntryField& field, const QString& text)
 {
+    if (isBalance(field))
+        return true;
     if (text.contains(QChar(0)))
         return false;
     if (isDate(field))
@@ -75,6 +88,21 @@ bool storable(const EntryField& field, const QString& text)
         return true;
     const std::optional<QString> amount = TypedAmount::read(text);
     return amount && Numbers::isInt(*amount);
+}
+
+// The balance the registration works out for these texts: the last stored
+// row's less what is paid out plus what is received.
+qint64 balanceOf(MainWindowFixture& f, const QString& table, const QList<EntryField>& fields,
+                 const EntryField& hostile, const QString& text)
+{
+    qint64 balance =
+        f.column(QStringLiteral("select ifnull(ZG, 0) from %1 order by CNT desc limit 1").arg(table)).value(0).toLongLong();
+    for (const EntryField& field : fields) {
+        const QString typed = &field == &hostile ? text : field.valid;
+        if (field.direction != 0 && !typed.isEmpty() && storable(field, typed))
+            balance += field.direction * TypedAmount::read(typed)->toLongLong();
+    }
+    return balance;
 }
 
 }
@@ -125,6 +153,7 @@ void TestHostileTyping::entryFields()
     for (const EntryField& field : fields) {
         const QStringList before = f.column(QStringLiteral("select quote(CNT)||quote(%1) from %2 order by rowid")
                                                 .arg(field.column, table));
+        const qint64 balance = balanceOf(f, table, fields, field, text);
         for (const EntryField& other : fields)
             enter(page->findChild<QLineEdit*>(other.name), &other == &field ? text : other.valid);
         f.dialogs.shown.clear();
@@ -137,12 +166,12 @@ void TestHostileTyping::entryFields()
         QCOMPARE(after.mid(0, before.size()), before);
         QCOMPARE(f.column(QStringLiteral("select count(*) from sqlite_master where name = 'AKZGIO'")),
                  QStringList{"1"});
-        if (storable(field, text)) {
+        if (storable(field, text) && std::in_range<int>(balance)) {
             QCOMPARE(f.dialogs.texts(), QStringList());
             QCOMPARE(after.size(), before.size() + 1);
             QCOMPARE(f.column(QStringLiteral("select %1 from %2 where rowid = (select max(rowid) from %2)")
                                   .arg(field.column, table)),
-                     QStringList{stored(field, text)});
+                     QStringList{isBalance(field) ? QString::number(balance) : stored(field, text)});
         } else {
             QCOMPARE(f.dialogs.shown.size(), 1);
             QCOMPARE(f.dialogs.shown.first().kind, ScriptedDialogs::Kind::Information);

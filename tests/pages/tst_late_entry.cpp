@@ -44,6 +44,7 @@ class TestLateEntry : public QObject {
 private slots:
     void ledgerLateRow();
     void cashBookInOrderAsksNothing();
+    void undatedRowsAreNamed();
 };
 
 void TestLateEntry::ledgerLateRow()
@@ -103,6 +104,23 @@ void TestLateEntry::cashBookInOrderAsksNothing()
     QCOMPARE(f.dialogs.texts(), QStringList());
     QCOMPARE(f.window->a0P->text(), QStringLiteral("行は日付順に並んでいます"));
     QCOMPARE(CashBookKeys::rows(f), before);
+}
+
+// The question says how many rows have no date and that they go first,
+// where the sort then puts them.
+void TestLateEntry::undatedRowsAreNamed()
+{
+    MainWindowFixture f;
+    CashBookKeys::prepare(f, QStringLiteral("(1, '2023/12/05', NULL, 10, 10, 'a'), (2, NULL, 5, NULL, 5, 'b'),"
+                                            "(3, '2023/12/01', NULL, 7, 12, 'c'), (4, '', 1, NULL, 11, 'd')"));
+    QVERIFY(f.start());
+    f.dialogs.answers << Dialogs::Answer::Yes;
+    press(Qt::Key_F6);
+
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("3 行の位置が変わります。日付のない 2 行は先頭に並びます。"
+                                                           "日付順に並べ替えて残高を再計算しますか?")});
+    QCOMPARE(f.column(QStringLiteral("select quote(DT)||' '||TYO||' '||ZG from AKZGIO order by CNT")),
+             QStringList({"NULL b -5", "'' d -6", "'2023/12/01' c 1", "'2023/12/05' a 11"}));
 }
 
 QTEST_MAIN(TestLateEntry)

@@ -61,8 +61,6 @@ void TestLedgerChecks::refusedEntryIsKept_data()
         << QStringList{"a14kbE=1", "a16ugE=12a"} << "受額 '12a' は整数ではありません" + form << "a16ugE";
     QTest::newRow("category with a letter")
         << QStringList{"a14kbE=1x", "a16ugE=5"} << "区分 '1x' は整数ではありません" + form << "a14kbE";
-    QTest::newRow("balance typed over")
-        << QStringList{"a14kbE=1", "a16ugE=5", "a17zgE=5-"} << "残高 '5-' は整数ではありません" + form << "a17zgE";
     QTest::newRow("payment beyond 32 bits") << QStringList{"a14kbE=12", "a15hgE=2147483648"}
                                             << "払額 '2147483648' は範囲外です(整数のオーバーフロー)" << "a15hgE";
     QTest::newRow("no amounts") << QStringList{"a14kbE=12"} << "出金額、入金額とも入力がありません" << "a13dtE";
