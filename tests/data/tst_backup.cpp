@@ -402,8 +402,8 @@ void TestBackup::linksAreNoCopies_data()
     QTest::newRow("a link to a sound copy") << "symbolic to a copy";
 }
 
-// A link in the folder, named as a copy: listed, going back to one that is
-// the open ledger would be refused by the engine's lock.
+// A link in the folder named as a copy is never listed: going back to one
+// that is the open ledger would be refused by the engine's lock.
 void TestBackup::linksAreNoCopies()
 {
     QFETCH(QString, kind);
