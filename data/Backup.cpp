@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -44,13 +45,12 @@ QString operationName(CopyReason reason)
 }
 
 // A user's own file may share the folder and the pattern; only a name with
-// one of these operations is a copy Mavo made, and may remove.
+// one of Mavo's operations is a copy Mavo made, and may remove.
 bool madeByMavo(const LedgerCopy& copy)
 {
-    for (const CopyReason reason : {CopyReason::CsvImport, CopyReason::Recalculation, CopyReason::SummaryBuild,
-                                    CopyReason::Start, CopyReason::Undo, CopyReason::DateOrder,
-                                    CopyReason::StatementImport}) {
-        if (copy.operation == operationName(reason))
+    const QMetaEnum reasons = QMetaEnum::fromType<CopyReason>();
+    for (int i = 0; i < reasons.keyCount(); ++i) {
+        if (copy.operation == operationName(CopyReason(reasons.value(i))))
             return true;
     }
     return false;
@@ -103,27 +103,15 @@ QString systemReason(int error)
     }
 }
 
-// The system's reason for the engine's last failure on a connection.
+// The reason for the engine's last failure on a connection, in words a user
+// can act on: the system's where it gave one.
 QString engineReason(sqlite3* db, int code)
 {
     if (const int error = db ? sqlite3_system_errno(db) : 0)
         return systemReason(error);
-    if ((code & 0xff) == SQLITE_FULL)
-        return systemReason(ENOSPC);
+    if (const QString words = engineWords(code); !words.isEmpty())
+        return words;
     return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-}
-
-// The engine's reason a copy cannot be read, in words a user can act on.
-QString readReason(sqlite3* db, int code)
-{
-    if (const int error = db ? sqlite3_system_errno(db) : 0)
-        return systemReason(error);
-    switch (code & 0xff) {
-    case SQLITE_CORRUPT: return QStringLiteral("ファイルが壊れています");
-    case SQLITE_NOTADB: return QStringLiteral("台帳のファイルではありません");
-    case SQLITE_CANTOPEN: return QStringLiteral("ファイルを開けません");
-    default: return QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
-    }
 }
 
 // The catalogue and the data tables: a copy without one of them is no ledger.
@@ -137,9 +125,9 @@ QString quickCheckReason(sqlite3* db)
         rc = sqlite3_step(check);
     QString reason;
     if (rc != SQLITE_ROW)
-        reason = readReason(db, rc);
+        reason = engineReason(db, rc);
     else if (std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") != 0)
-        reason = readReason(db, SQLITE_CORRUPT);
+        reason = engineReason(db, SQLITE_CORRUPT);
     sqlite3_finalize(check);
     return reason;
 }
@@ -164,7 +152,7 @@ QString damageOf(const QString& path)
 {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QString reason = rc != SQLITE_OK ? readReason(db, rc) : quickCheckReason(db);
+    QString reason = rc != SQLITE_OK ? engineReason(db, rc) : quickCheckReason(db);
     if (reason.isEmpty())
         reason = missingTable(db);
     sqlite3_close(db);
@@ -320,10 +308,12 @@ std::vector<LedgerCopy> Backups::copies() const
     static const QRegularExpression name(QStringLiteral("^SQDB-(\\d{8}-\\d{6})-(.+)\\.DB$"));
     std::vector<LedgerCopy> found;
     const QDir dir(folder());
-    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("SQDB-*.DB")}, QDir::Files)) {
+    const std::optional<FileIdentity>& ledger = ledger_.openedFile();
+    for (const QFileInfo& file : dir.entryInfoList({QStringLiteral("SQDB-*.DB")}, QDir::Files | QDir::NoSymLinks)) {
         const QRegularExpressionMatch match = name.match(file.fileName());
         const QDateTime named = QDateTime::fromString(match.captured(1), stampFormat);
-        if (match.hasMatch() && named.isValid())
+        const bool theLedger = ledger && Connection::identityOf(file.filePath()) == ledger;
+        if (match.hasMatch() && named.isValid() && !theLedger)
             found.push_back({file.filePath(), trueTime(named, file.lastModified()), match.captured(2), file.lastModified()});
     }
     std::sort(found.begin(), found.end(), [](const LedgerCopy& a, const LedgerCopy& b) {
@@ -343,8 +333,15 @@ QString Backups::newCopyPath(CopyReason reason) const
     return folder() + QStringLiteral("/SQDB-%1-%2.DB").arg(made.toString(stampFormat), operationName(reason));
 }
 
+void Backups::beforeCopying(std::function<void()> prepare)
+{
+    prepare_ = std::move(prepare);
+}
+
 void Backups::copyBefore(CopyReason reason, Progress& progress)
 {
+    if (prepare_)
+        prepare_();
     // This copy holds the ledger as the start copy would have: the start copy
     // follows every write of the ledger until it completes.
     dropStartCopy();
@@ -416,8 +413,8 @@ void Backups::restore(const LedgerCopy& copy, Progress& progress)
         reason = engineReason(rc == SQLITE_OK ? ledger_.handle() : source, rc);
     else if ((rc = sqlite3_backup_step(backup, -1)) != SQLITE_DONE)
         reason = engineReason(ledger_.handle(), rc);
-    if (backup && sqlite3_backup_finish(backup) != SQLITE_OK && reason.isEmpty())
-        reason = QString::fromUtf8(sqlite3_errmsg(ledger_.handle()));
+    if (backup && (rc = sqlite3_backup_finish(backup)) != SQLITE_OK && reason.isEmpty())
+        reason = engineReason(ledger_.handle(), rc);
     sqlite3_close(source);
     if (!reason.isEmpty())
         throw MavoError(QStringLiteral("バックアップ %1 から戻せませんでした: %2。台帳は元のままです")

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include "Error.h"
@@ -13,8 +15,14 @@ class Progress;
 struct sqlite3;
 struct sqlite3_backup;
 
+namespace Copies {
+Q_NAMESPACE
 // What a copy of the ledger was made before; each names its copies' files.
-enum class CopyReason { CsvImport, Recalculation, SummaryBuild, Start, Undo, DateOrder, StatementImport };
+// Known to the meta-object system, so that every reason can be gone through.
+enum class Reason { CsvImport, Recalculation, SummaryBuild, Start, Undo, DateOrder, StatementImport };
+Q_ENUM_NS(Reason)
+}
+using CopyReason = Copies::Reason;
 
 // One copy of the ledger in the folder, as its file name tells it; made is
 // never later than the file itself.
@@ -78,9 +86,14 @@ public:
     ~Backups();
 
     QString folder() const;
-    // Newest first.
+    // Newest first. A link is no copy: one to the open ledger would be read
+    // as the ledger itself.
     std::vector<LedgerCopy> copies() const;
 
+    // Run first by every copy made before an operation, so that the copy and
+    // the operation take what the user sees; what it throws stops the
+    // operation before anything changed.
+    void beforeCopying(std::function<void()> prepare);
     // Copies the whole ledger before an operation changes it, as part of the
     // operation's progress; stopped there, it throws WorkStopped.
     void copyBefore(CopyReason reason, Progress& progress);
@@ -110,5 +123,6 @@ private:
     void noteEveryTable();
 
     Connection& ledger_;
+    std::function<void()> prepare_;
     std::unique_ptr<CopyInMaking> startCopy_;
 };

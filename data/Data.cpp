@@ -11,6 +11,9 @@ Tdm::Tdm()
       backups(csq)
 {
     csq.whenChanged([this](const QString& table) { emit changed(table); });
+    // A step that copies the ledger first may replace or rewrite the rows
+    // being edited; the copy and the step take the edit as the user sees it.
+    backups.beforeCopying([this] { postEdits(); });
 }
 
 void Tdm::finishReads()

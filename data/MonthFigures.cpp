@@ -56,10 +56,13 @@ QList<QDate> monthsOf(const Books& books)
     if (first == texts.cend())
         return {};
     const auto last = std::find_if(texts.crbegin(), texts.crend(), isDate);
-    QList<QDate> months;
+    // Stepped from the first of the month: a later day would step past a
+    // last month whose latest day is earlier.
+    const QDate from = QDate::fromString(*first, QStringLiteral("yyyy/MM/dd"));
     const QDate end = QDate::fromString(*last, QStringLiteral("yyyy/MM/dd"));
-    for (QDate month = QDate::fromString(*first, QStringLiteral("yyyy/MM/dd")); month <= end; month = month.addMonths(1))
-        months.append(QDate(month.year(), month.month(), 1));
+    QList<QDate> months;
+    for (QDate month(from.year(), from.month(), 1); month <= end; month = month.addMonths(1))
+        months.append(month);
     return months;
 }
 

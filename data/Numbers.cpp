@@ -29,9 +29,11 @@ bool isInt(const QString& text)
 
 int toInt(const QString& text)
 {
-    if (!isInt(text))
+    if (isInt(text))
+        return text.toInt();
+    if (!isDecimal(text))
         throw MavoError::notInteger(text);
-    return text.toInt();
+    throw MavoError(QStringLiteral("'%1' は範囲外です(整数のオーバーフロー)").arg(text));
 }
 
 int checked(std::int64_t value)

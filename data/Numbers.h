@@ -14,7 +14,8 @@ bool isDecimal(const QString& text);
 bool isInt(const QString& text);
 
 // Strict text to integer conversion: decimal text within 32 bits, or a
-// MavoError "'%s' は整数ではありません".
+// MavoError "'%s' は整数ではありません", or for decimal text past 32 bits
+// one that says it is out of range, as a typed amount's refusal does.
 int toInt(const QString& text);
 
 // A 64-bit value narrowed to 32 bits, or MavoError "整数のオーバーフロー".

@@ -60,6 +60,8 @@ EngineError engineError(sqlite3* db)
     const int code = sqlite3_extended_errcode(db);
     if (code == SQLITE_CONSTRAINT_COMMITHOOK)
         return ledgerLost(db);
+    if (const QString words = engineWords(code); !words.isEmpty())
+        return EngineError(words, code);
     // sum() past 64 bits: the program's own words for an overflow.
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     if (message == u"integer overflow")
@@ -111,6 +113,26 @@ EngineError openError(const QString& path, const EngineError& error)
     }
 }
 
+}
+
+QString engineWords(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("ファイルは使用中です(開いている台帳そのものか、別のプログラムが使っています)");
+    case SQLITE_FULL: return QStringLiteral("ディスクに空きがありません");
+    case SQLITE_IOERR: return QStringLiteral("ディスクの読み書きに失敗しました");
+    case SQLITE_CORRUPT: return QStringLiteral("ファイルが壊れています");
+    case SQLITE_NOTADB: return QStringLiteral("台帳のファイルではありません");
+    case SQLITE_CANTOPEN: return QStringLiteral("ファイルを開けません");
+    case SQLITE_READONLY: return QStringLiteral("読み取り専用のため書き込めません");
+    case SQLITE_PERM: return QStringLiteral("書き込みが許されていません");
+    case SQLITE_NOMEM: return QStringLiteral("メモリが足りません");
+    case SQLITE_TOOBIG: return QStringLiteral("値が大きすぎます");
+    case SQLITE_NOLFS: return QStringLiteral("ファイルが大きすぎます");
+    case SQLITE_INTERRUPT: return QStringLiteral("処理が中断されました");
+    default: return {};
+    }
 }
 
 bool EngineError::rowRefused() const
@@ -307,7 +329,7 @@ void Connection::open(const QString& path)
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (rc != SQLITE_OK)
-        throw openError(path, raw ? engineError(raw) : EngineError(QString::fromUtf8(sqlite3_errstr(rc)), rc));
+        throw openError(path, raw ? engineError(raw) : EngineError(engineWords(rc), rc));
     db_ = std::move(db);
     path_ = path;
     identity_ = identityOf(path);

@@ -51,6 +51,11 @@ private:
     int code_;
 };
 
+// The engine's result code in Japanese words a user can act on; empty for
+// the codes whose own English message is what helps (an SQL text refused,
+// a constraint broken), which names the table, column or rule.
+QString engineWords(int code);
+
 // A prepared statement that finalises itself. It holds exactly one SQL
 // statement: any statement after the first is refused before anything runs.
 class Statement {

@@ -121,9 +121,8 @@ std::optional<LedgerCopy> LedgerUndo::olderThan(const LedgerCopy& copy) const
 void LedgerUndo::putIn(const LedgerCopy& copy)
 {
     {
-        // The step back is kept with what the user sees, a grid's row being
-        // edited too, so that Ctrl+Z again brings all of it back.
-        dm_.postEdits();
+        // The copy made first keeps a grid's row being edited too, so that
+        // Ctrl+Z again brings all of it back.
         const auto progress = dialogs_.progress(QStringLiteral("元に戻しています"));
         dm_.finishReads();
         dm_.backups.restore(copy, *progress);

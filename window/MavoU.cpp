@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -48,6 +49,35 @@ protected:
         QLabel::resizeEvent(event);
         if (closeButton)
             closeButton->move(width() - 12 - closeButton->width(), 8);
+    }
+
+    // A long caption wraps within the room the close button leaves, as far
+    // from either edge, so that it stays centred and none of it runs under
+    // the button. (A frame keeps its width in the contents margins, so they
+    // cannot make that room.)
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const int clear = closeButton ? width() - closeButton->x() + 8 : 0;
+        const QRect room = contentsRect().adjusted(clear, 0, -clear, 0);
+        painter.setFont(fitted(room));
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(room, captionFlags, text());
+    }
+
+private:
+    static constexpr int captionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+    // The panel's font, smaller only as far as the wrapped caption needs to
+    // fit the panel's height.
+    QFont fitted(const QRect& room) const
+    {
+        QFont font = this->font();
+        font.setPixelSize(QFontInfo(font).pixelSize());
+        while (font.pixelSize() > 8 && QFontMetrics(font).boundingRect(room, captionFlags, text()).height() > room.height())
+            font.setPixelSize(font.pixelSize() - 1);
+        return font;
     }
 };
 

@@ -209,7 +209,7 @@ void TestCsvTable::leavesOutLinesWithNul()
 }
 
 // The database fills up part-way: the old rows come back and the error names
-// the file.
+// the file and says why in words a user reads.
 void TestCsvTable::engineFailureKeepsOldRows()
 {
     Fixture f;
@@ -225,7 +225,7 @@ void TestCsvTable::engineFailureKeepsOldRows()
     f.db.whenChanged([&](const QString& table) { told << table; });
 
     const QString error = fixture::mavoErrorOf([&] { importTable(f.db, f.table, f.path(), f.progress); });
-    QCOMPARE(error, f.path() + QStringLiteral(" を読み込めませんでした。表は元のままです(database or disk is full)"));
+    QCOMPARE(error, f.path() + QStringLiteral(" を読み込めませんでした。表は元のままです(ディスクに空きがありません)"));
     QCOMPARE(f.rows(), before);
     QVERIFY(!f.db.inTransaction());
     QCOMPARE(told, QStringList());

@@ -1,7 +1,10 @@
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QMetaEnum>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -101,6 +104,12 @@ private slots:
     void copiesFollowARenamedFolder();
     void startCopyFollowsWrites();
     void restorePutsTheCopyBack();
+    void everyOperationsCopiesGoInTurn_data();
+    void everyOperationsCopiesGoInTurn();
+    void linksAreNoCopies_data();
+    void linksAreNoCopies();
+    void preparedBeforeTheCopy_data();
+    void preparedBeforeTheCopy();
 };
 
 void TestBackup::retention_data()
@@ -352,6 +361,98 @@ void TestBackup::restorePutsTheCopyBack()
     QCOMPARE(copies[0].operation, QStringLiteral("元に戻す"));
     QString integrity;
     QCOMPARE(copiedRows(f, copies[0].path, &integrity), changed);
+}
+
+// Every reason Mavo copies for, gone through as the enum lists them.
+void TestBackup::everyOperationsCopiesGoInTurn_data()
+{
+    QTest::addColumn<CopyReason>("reason");
+    const QMetaEnum reasons = QMetaEnum::fromType<CopyReason>();
+    QVERIFY(reasons.keyCount() > 0);
+    for (int i = 0; i < reasons.keyCount(); ++i)
+        QTest::newRow(reasons.key(i)) << CopyReason(reasons.value(i));
+}
+
+// The oldest copy, made before the operation, goes once twenty newer ones
+// are kept, whichever operation it was made for.
+void TestBackup::everyOperationsCopiesGoInTurn()
+{
+    QFETCH(CopyReason, reason);
+    Fixture f;
+    SilentProgress progress;
+    f.backups.copyBefore(reason, progress);
+    const LedgerCopy made = f.backups.copies().front();
+    const QString oldest = QStringLiteral("SQDB-20000101-000000-%1.DB").arg(made.operation);
+    QVERIFY(QFile::rename(made.path, f.backups.folder() + u'/' + oldest));
+    for (int n = 0; n < 20; ++n)
+        f.makeFile(QStringLiteral("SQDB-2020%1-120000-起動.DB").arg(1001 + n));
+
+    f.backups.copyBefore(CopyReason::CsvImport, progress);
+
+    const QStringList files = f.filesInFolder();
+    QVERIFY2(!files.contains(oldest), qPrintable(oldest));
+    QCOMPARE(files.size(), 20);
+}
+
+void TestBackup::linksAreNoCopies_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to the open ledger") << "symbolic to the ledger";
+    QTest::newRow("a hard link to the open ledger") << "hard to the ledger";
+    QTest::newRow("a link to a sound copy") << "symbolic to a copy";
+}
+
+// A link in the folder named as a copy is never listed: going back to one
+// that is the open ledger would be refused by the engine's lock.
+void TestBackup::linksAreNoCopies()
+{
+    QFETCH(QString, kind);
+    Fixture f;
+    SilentProgress progress;
+    f.backups.copyBefore(CopyReason::CsvImport, progress);
+    const QString copy = f.backups.copies().front().path;
+    const QByteArray link = QFile::encodeName(f.backups.folder() + QStringLiteral("/SQDB-20000101-000000-起動.DB"));
+    const QByteArray ledger = QFile::encodeName(f.ledger.databasePath());
+    if (kind == u"symbolic to the ledger")
+        QCOMPARE(::symlink(ledger.constData(), link.constData()), 0);
+    else if (kind == u"hard to the ledger")
+        QCOMPARE(::link(ledger.constData(), link.constData()), 0);
+    else
+        QCOMPARE(::symlink(QFile::encodeName(copy).constData(), link.constData()), 0);
+
+    const std::vector<LedgerCopy> copies = f.backups.copies();
+    QCOMPARE(copies.size(), std::size_t(1));
+    QCOMPARE(copies.front().path, copy);
+}
+
+void TestBackup::preparedBeforeTheCopy_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a pending row written") << false;
+    QTest::newRow("a pending row refused") << true;
+}
+
+// What the preparation writes is in the copy; what it throws stops the copy
+// before any file is made.
+void TestBackup::preparedBeforeTheCopy()
+{
+    QFETCH(bool, refused);
+    Fixture f;
+    f.backups.beforeCopying([&f, refused] {
+        if (refused)
+            throw MavoError(QStringLiteral("AKZLST の行が見つかりません"));
+        f.db.exec(QStringLiteral("update AKZLST set KNAM = '書いた' where KID = 1"));
+    });
+    CountedProgress progress;
+    if (refused) {
+        QCOMPARE(fixture::mavoErrorOf([&] { f.backups.copyBefore(CopyReason::Recalculation, progress); }),
+                 QStringLiteral("AKZLST の行が見つかりません"));
+        QCOMPARE(f.filesInFolder(), QStringList());
+        return;
+    }
+    f.backups.copyBefore(CopyReason::Recalculation, progress);
+    QString integrity;
+    QVERIFY(copiedRows(f, f.backups.copies().front().path, &integrity).contains(QStringLiteral("1,'書いた',NULL")));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -86,6 +86,10 @@ void TestCursor::fieldReads_data()
     QTest::newRow("not a number") << "C" << "'12a'" << false << "12a" << 0
                                   << QStringLiteral("'12a' は整数ではありません");
     QTest::newRow("empty text") << "C" << "''" << false << "" << 0 << QStringLiteral("'' は整数ではありません");
+    QTest::newRow("digits past 32 bits") << "C" << "'99999999999'" << false << "99999999999" << 0
+                                         << QStringLiteral("'99999999999' は範囲外です(整数のオーバーフロー)");
+    QTest::newRow("digits under 32 bits") << "C" << "'-2147483649'" << false << "-2147483649" << 0
+                                          << QStringLiteral("'-2147483649' は範囲外です(整数のオーバーフロー)");
     QTest::newRow("over 32 bits") << "N" << "2147483648" << false << "2147483648" << 0
                                   << QStringLiteral("整数のオーバーフロー");
     // A catalogue may declare amounts Real: whole values read as integers.

@@ -39,27 +39,21 @@ struct Expected {
 
 const QString listed = QStringLiteral("KID in (select KID from AKZLST where KID > 0 and KID < 99)");
 
-QList<QDate> monthsOf(sqlite3* db)
+// The first day of each month written "yyyy/MM".
+QList<QDate> firstDays(const QStringList& months)
 {
-    const QStringList ends = fixture::literalRows(
-        db, QStringLiteral("select min(DT), max(DT) from (select DT from AKZDTY where %1"
-                           " union all select DT from AKZGIO)")
-                .arg(listed));
-    const QStringList both = ends.first().split(u',');
-    QList<QDate> months;
-    if (both.first() == u"NULL")
-        return months;
-    const QDate last = QDate::fromString(both.last().mid(1, 10), QStringLiteral("yyyy/MM/dd"));
-    for (QDate m = QDate::fromString(both.first().mid(1, 10), QStringLiteral("yyyy/MM/dd")); m <= last;
-         m = m.addMonths(1))
-        months << QDate(m.year(), m.month(), 1);
-    return months;
+    QList<QDate> days;
+    for (const QString& month : months)
+        days << QDate::fromString(month + QStringLiteral("/01"), QStringLiteral("yyyy/MM/dd"));
+    return days;
 }
 
-Expected expected(sqlite3* db)
+// Each month's figures as the summary's queries give them, for the months
+// the case expects.
+Expected expected(sqlite3* db, const QList<QDate>& months)
 {
     Expected e;
-    e.months = monthsOf(db);
+    e.months = months;
     QString group = QStringLiteral("none");
     for (const QString& account :
          fixture::literalRows(db, QStringLiteral("select KID, SD, KNAM from AKZLST where KID > 0 and KID < 99"
@@ -145,49 +139,64 @@ void TestMonthFigures::matchesTheSummary_data()
     QTest::addColumn<QString>("ledger");
     QTest::addColumn<QString>("accounts");
     QTest::addColumn<QString>("cash");
+    QTest::addColumn<QStringList>("months");
 
+    const QStringList january{"2024/01"};
+    const QStringList toFebruary{"2024/01", "2024/02"};
+    const QStringList toMarch{"2024/01", "2024/02", "2024/03"};
     QTest::newRow("empty months carry the last balance on")
         << "(1, 1, '2024/01/05', NULL, 100, 100), (2, 1, '2024/04/10', 30, NULL, 70)" << oneAccount
-        << "(1, '2024/02/01', NULL, 50, 50)";
+        << "(1, '2024/02/01', NULL, 50, 50)" << QStringList{"2024/01", "2024/02", "2024/03", "2024/04"};
     QTest::newRow("an account with no rows yet is 0")
         << "(1, 1, '2024/01/05', NULL, 100, 100), (2, 2, '2024/03/01', NULL, 40, 40)"
-        << "(1, 1, 'ゆうちょ'), (2, 1, '三井')" << QString();
+        << "(1, 1, 'ゆうちょ'), (2, 1, '三井')" << QString() << toMarch;
     QTest::newRow("the highest CNT, not the latest date")
         << "(1, 1, '2024/01/05', NULL, 100, 100), (2, 1, '2024/03/01', NULL, 10, 110),"
            " (3, 1, '2024/02/01', 5, NULL, 105)"
-        << oneAccount << QString();
+        << oneAccount << QString() << toMarch;
     QTest::newRow("one date, rows out of CNT order")
         << "(3, 1, '2024/01/01', NULL, 30, 30), (5, 1, '2024/01/01', NULL, 20, 50), (4, 1, '2024/01/01', 10, NULL, 20)"
-        << oneAccount << "(2, '2024/01/01', NULL, 7, 7), (1, '2024/01/01', NULL, 3, 3)";
+        << oneAccount << "(2, '2024/01/01', NULL, 7, 7), (1, '2024/01/01', NULL, 3, 3)" << january;
     QTest::newRow("a row on the month's last day counts")
-        << "(1, 1, '2024/01/31', NULL, 100, 100), (2, 1, '2024/02/01', NULL, 1, 101)" << oneAccount << QString();
+        << "(1, 1, '2024/01/31', NULL, 100, 100), (2, 1, '2024/02/01', NULL, 1, 101)" << oneAccount << QString()
+        << toFebruary;
     QTest::newRow("rows without a CNT come first, in rowid order")
         << "(NULL, 1, '2024/01/01', NULL, 1, 1), (NULL, 1, '2024/01/02', NULL, 2, 3), (1, 1, '2024/02/01', NULL, 4, 7),"
            " (NULL, 1, '2024/02/02', NULL, 8, 15)"
-        << oneAccount << "(NULL, '2024/01/01', NULL, 5, 5), (NULL, '2024/01/01', NULL, 6, 11)";
+        << oneAccount << "(NULL, '2024/01/01', NULL, 5, 5), (NULL, '2024/01/01', NULL, 6, 11)" << toFebruary;
     QTest::newRow("a CNT shared: the later row")
         << "(4, 1, '2024/01/01', NULL, 1, 1), (4, 1, '2024/01/02', NULL, 2, 3), (3, 1, '2024/02/01', NULL, 4, 7)"
-        << oneAccount << "(2, '2024/01/03', NULL, 5, 5), (2, '2024/01/02', NULL, 6, 11)";
+        << oneAccount << "(2, '2024/01/03', NULL, 5, 5), (2, '2024/01/02', NULL, 6, 11)" << toFebruary;
     QTest::newRow("within a date: a CNT shared, then NULL before a number")
         << "(4, 1, '2024/01/01', NULL, 1, 1), (4, 1, '2024/01/01', NULL, 2, 3), (3, 1, '2024/01/01', NULL, 4, 7),"
            " (NULL, 1, '2024/02/01', NULL, 1, 8), (1, 1, '2024/02/01', NULL, 2, 10), (NULL, 1, '2024/02/01', NULL, 4, 14)"
-        << oneAccount << "(2, '2024/01/03', NULL, 5, 5), (2, '2024/01/03', NULL, 6, 11), (1, '2024/01/03', NULL, 1, 12)";
+        << oneAccount << "(2, '2024/01/03', NULL, 5, 5), (2, '2024/01/03', NULL, 6, 11), (1, '2024/01/03', NULL, 1, 12)"
+        << toFebruary;
     QTest::newRow("a text CNT after the numbers")
-        << "('A', 1, '2024/01/01', NULL, 1, 1), (100, 1, '2024/02/01', NULL, 2, 3)" << oneAccount << QString();
+        << "('A', 1, '2024/01/01', NULL, 1, 1), (100, 1, '2024/02/01', NULL, 2, 3)" << oneAccount << QString()
+        << toFebruary;
     QTest::newRow("groups by SD, named by their first account")
         << "(1, 3, '2024/01/01', NULL, 10, 10), (2, 1, '2024/01/01', NULL, 20, 20), (3, 2, '2024/02/01', NULL, 30, 30)"
-        << "(3, 1, 'c'), (1, 2, 'a'), (2, 1, 'b')" << "(1, '2024/03/01', 5, NULL, -5)";
+        << "(3, 1, 'c'), (1, 2, 'a'), (2, 1, 'b')" << "(1, '2024/03/01', 5, NULL, -5)" << toMarch;
     QTest::newRow("accounts outside 1 to 98 and unlisted ones left out")
         << "(1, 1, '2024/01/01', NULL, 10, 10), (2, 99, '2024/01/01', NULL, 20, 20), (3, 7, '2023/01/01', NULL, 1, 1),"
            " (4, 0, '2024/02/01', NULL, 30, 30)"
-        << "(1, 1, 'a'), (99, 1, 'ninety-nine'), (0, 2, 'zero')" << QString();
-    QTest::newRow("a ledger with no dated row") << QString() << oneAccount << QString();
+        << "(1, 1, 'a'), (99, 1, 'ninety-nine'), (0, 2, 'zero')" << QString() << january;
+    QTest::newRow("a ledger with no dated row") << QString() << oneAccount << QString() << QStringList();
     QTest::newRow("a row without a date is in no month")
         << "(1, 1, '2024/01/05', NULL, 100, 100), (2, 1, NULL, NULL, 50, 150), (3, 1, '2024/02/01', NULL, 1, 101)"
-        << oneAccount << "(1, '2024/01/05', NULL, 5, 5), (2, NULL, NULL, 7, 12)";
+        << oneAccount << "(1, '2024/01/05', NULL, 5, 5), (2, NULL, NULL, 7, 12)" << toFebruary;
     QTest::newRow("a year's turn and a leap day")
         << "(1, 1, '2023/11/30', NULL, 10, 10), (2, 1, '2024/02/29', 4, NULL, 6)" << oneAccount
-        << "(1, '2023/12/31', 1, NULL, -1)";
+        << "(1, '2023/12/31', 1, NULL, -1)" << QStringList{"2023/11", "2023/12", "2024/01", "2024/02"};
+    QTest::newRow("the last month's latest day before the first date's day")
+        << "(1, 1, '2024/01/10', NULL, 100, 100), (2, 1, '2024/02/05', 30, NULL, 70)" << oneAccount << QString()
+        << toFebruary;
+    QTest::newRow("a cash book's December on an earlier day than November's")
+        << QString() << oneAccount << "(1, '2024/11/25', NULL, 500, 500), (2, '2024/12/10', 200, NULL, 300)"
+        << QStringList{"2024/11", "2024/12"};
+    QTest::newRow("from the 31st past a short month")
+        << "(1, 1, '2024/01/31', NULL, 100, 100)" << oneAccount << "(1, '2024/03/05', NULL, 5, 5)" << toMarch;
 }
 
 void TestMonthFigures::matchesTheSummary()
@@ -195,10 +204,11 @@ void TestMonthFigures::matchesTheSummary()
     QFETCH(QString, ledger);
     QFETCH(QString, accounts);
     QFETCH(QString, cash);
+    QFETCH(QStringList, months);
     Ledger made(ledger, accounts, cash);
 
     const MonthFigures::Figures ours = MonthFigures::read(made.db);
-    const Expected theirs = expected(made.db.handle());
+    const Expected theirs = expected(made.db.handle(), firstDays(months));
     QCOMPARE(ours.months, theirs.months);
     QStringList names;
     QList<QList<qint64>> balances;

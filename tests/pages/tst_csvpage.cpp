@@ -9,8 +9,10 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+#include "CashBookPage.h"
 #include "CsvPage.h"
 #include "DataFixture.h"
+#include "DataGrid.h"
 #include "HeldToPermissions.h"
 #include "MainWindowFixture.h"
 #include "PageControl.h"
@@ -132,6 +134,35 @@ QStringList rows(MainWindowFixture& f, const QString& table)
     return fixture::literalRows(f.dm.csq.handle(), QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"));
 }
 
+// A description typed into the cash book's grid and put into its row with
+// Enter, the row not left; then the page keys on to the CSV page.
+void typeIntoCashBookGridThenOpenCsvPage(MainWindowFixture& f, const QString& typed)
+{
+    // The day's first copy is made first, so that the import's is the newest.
+    QTRY_COMPARE(f.dm.backups.copies().size(), std::size_t(1));
+    DataGrid* grid = f.window->ts5->dg4;
+    grid->setFocus();
+    grid->selectField(QStringLiteral("TYO"));
+    // The first key opens the cell's editor, which takes the rest.
+    for (const QChar c : typed)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    press(Qt::Key_Return);
+    QCOMPARE(f.dm.qgg.state(), Cursor::State::Edit);
+    for (int n = 0; n < 4; ++n)
+        press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(f.window->pc->currentWidget(), static_cast<QWidget*>(f.window->ts4));
+}
+
+// The cash book's descriptions in a copy of the ledger.
+QStringList descriptionsIn(const QString& copy)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QStringList descriptions = fixture::literalRows(db, QStringLiteral("select TYO from AKZGIO order by rowid"));
+    sqlite3_close(db);
+    return descriptions;
+}
+
 }
 
 // The CSV page driven by its keys: each table out to its file and back, the
@@ -159,6 +190,8 @@ private slots:
     void altLettersPressTheirButtons();
     void followsCatalogueOfItsOwn();
     void resultIsNotCoveredByProgress();
+    void pendingGridEditGoesIntoTheCopy();
+    void failedPendingEditStopsTheImport();
 };
 
 void TestCsvPage::roundTripsEachTable_data()
@@ -537,6 +570,53 @@ void TestCsvPage::resultIsNotCoveredByProgress()
     window.ts4->c8rdBClick();
     QCOMPARE(dialogs.texts(), QStringList({exporting, exported(csvPath(QStringLiteral("現金.CSV")), 1), asked(QStringLiteral("現金.CSV 1 行 で 現金出納の 1 行を置き換えます")), imported(1)}));
     QCOMPARE(dialogs.coveredTexts, QStringList());
+}
+
+// A description typed into the cash book's grid is stored before the import
+// and kept in the copy made for it, and the cash book then shows the rows
+// imported.
+void TestCsvPage::pendingGridEditGoesIntoTheCopy()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    writeFile(csvPath(QStringLiteral("現金.CSV")), "7,2023/02/01,,500,500,x\r\n8,2023/02/02,100,,400,y\r\n");
+    typeIntoCashBookGridThenOpenCsvPage(f, QStringLiteral("typed"));
+    pressButton(f, Qt::Key_H);
+
+    QCOMPARE(f.dialogs.texts(), QStringList({asked(QStringLiteral("現金.CSV 2 行 で 現金出納の 1 行を置き換えます")),
+                                             imported(2)}));
+    QCOMPARE(rows(f, QStringLiteral("AKZGIO")),
+             QStringList({"7,'2023/02/01',NULL,500,500,'x'", "8,'2023/02/02',100,NULL,400,'y'"}));
+    const std::vector<LedgerCopy> copies = f.dm.backups.copies();
+    QVERIFY(!copies.empty());
+    QCOMPARE(copies.front().operation, QStringLiteral("CSV読込"));
+    QCOMPARE(descriptionsIn(copies.front().path), QStringList{"'typed'"});
+
+    for (int n = 0; n < 3; ++n)
+        press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(f.window->pc->currentWidget(), static_cast<QWidget*>(f.window->ts5));
+    QCOMPARE(f.dm.qgg.recordCount(), 2);
+    QCOMPARE(f.dm.qgg.value(1, f.dm.qgg.fieldIndex(QStringLiteral("TYO"))).text, QStringLiteral("y"));
+    QCOMPARE(f.dialogs.texts().size(), 2);
+}
+
+// An edit that cannot be stored (its row deleted meanwhile) stops the import
+// with its reason, before the copy: the table stays as it was.
+void TestCsvPage::failedPendingEditStopsTheImport()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    writeFile(csvPath(QStringLiteral("現金.CSV")), "7,2023/02/01,,500,500,x\r\n");
+    typeIntoCashBookGridThenOpenCsvPage(f, QStringLiteral("typed"));
+    f.exec(QStringLiteral("delete from AKZGIO; insert into AKZGIO values (5, '2023/01/05', NULL, 9, 9, 'kept')"));
+    pressButton(f, Qt::Key_H);
+
+    QCOMPARE(rows(f, QStringLiteral("AKZGIO")), QStringList{"5,'2023/01/05',NULL,9,9,'kept'"});
+    QCOMPARE(f.dm.backups.copies().size(), std::size_t(1));
+    QCOMPARE(f.dialogs.shown.size(), 2);
+    QCOMPARE(f.dialogs.shown[1].kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(f.dialogs.shown[1].text,
+             QStringLiteral("AKZGIO の行が見つかりません(ほかの操作で変更または削除されています)"));
 }
 
 QTEST_MAIN(TestCsvPage)

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QProgressDialog>
+#include <QThread>
 #include <QWidget>
 
 #include "Dialogs.h"
@@ -25,6 +26,18 @@ void workFor(Progress& progress, int milliseconds, int total)
     }
 }
 
+// Holds up each progress window's set-up, as the window's font can the
+// first time it is loaded.
+class SlowFontLoad : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange && qobject_cast<QProgressDialog*>(watched))
+            QThread::msleep(600);
+        return false;
+    }
+};
+
 }
 
 // The real progress window: hidden for short work, then a count and a way
@@ -42,6 +55,23 @@ private slots:
         for (int done = 1; done <= 1000; ++done)
             QVERIFY(progress->advance(done, 1000));
         QVERIFY(!dialogOf(parent)->isVisible());
+    }
+
+    // Each operation's window times the work from its own start, not from
+    // a set-up that took longer than the work would have to.
+    void slowSetUpIsNoSlowWork()
+    {
+        QWidget parent;
+        parent.show();
+        MessageBoxDialogs dialogs(&parent);
+        SlowFontLoad slow;
+        qApp->installEventFilter(&slow);
+        for (int operation = 1; operation <= 2; ++operation) {
+            const auto progress = dialogs.progress(QStringLiteral("読み込んでいます"));
+            for (int done = 1; done <= 1000; ++done)
+                QVERIFY(progress->advance(done, 1000));
+            QVERIFY2(!dialogOf(parent)->isVisible(), qPrintable(QStringLiteral("operation %1").arg(operation)));
+        }
     }
 
     void longWorkShowsCountAndStops()

@@ -117,6 +117,7 @@ private slots:
     void boxesReadLikeTheWindow();
     void activeTabCaptionIsRed();
     void wideningKeepsPanelsAndCloseButton();
+    void longHintWrapsClearOfCloseButton();
     void altCClosesOnEveryPage_data();
     void altCClosesOnEveryPage();
     void focusMovesWrapAroundTheTabOrder();
@@ -424,6 +425,48 @@ void TestMainWindow::wideningKeepsPanelsAndCloseButton()
     QCOMPARE(w.StatusBar1->height(), 19);
     QCOMPARE(w.ts5->findChild<QFrame*>("a52P")->height(), 120);
     QCOMPARE(w.ts5->dg4->height(), gridHeight + 150);
+}
+
+namespace {
+
+// Where the hint panel's caption is drawn: the pixels that differ from the
+// panel without it, the close button left out.
+QRect captionDrawn(TmavoF& w, const QString& hint)
+{
+    w.BitBtn1->hide();
+    w.setHint(QString());
+    const QImage empty = w.a0P->grab().toImage();
+    w.setHint(hint);
+    const QImage shown = w.a0P->grab().toImage();
+    w.BitBtn1->show();
+    QRect drawn;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != empty.pixel(x, y))
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    return drawn;
+}
+
+}
+
+// A hint wider than the panel's room runs onto a second line within the
+// panel, none of it under the close button.
+void TestMainWindow::longHintWrapsClearOfCloseButton()
+{
+    MainWindowFixture f;
+    QVERIFY(f.start());
+    TmavoF& w = *f.window;
+    const QString hint = QStringLiteral("後続の 12 行の残高を更新しました。"
+                                        "CNT 1234 の行は日付順から外れています(F6ｷｰで日付順に並べ替えます)");
+    QVERIFY(w.a0P->fontMetrics().horizontalAdvance(hint) > w.BitBtn1->x());
+
+    const QRect drawn = captionDrawn(w, hint);
+    QVERIFY2(drawn.right() < w.BitBtn1->x(), qPrintable(QStringLiteral("drawn to x %1").arg(drawn.right())));
+    QVERIFY2(drawn.height() > w.a0P->fontMetrics().height(),
+             qPrintable(QStringLiteral("drawn %1 pixels high").arg(drawn.height())));
+    QVERIFY(drawn.top() > 0 && drawn.bottom() < w.a0P->height() - 1);
 }
 
 void TestMainWindow::altCClosesOnEveryPage_data()

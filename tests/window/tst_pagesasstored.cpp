@@ -147,8 +147,9 @@ void TestPagesAsStored::importShowsOnItsPage()
     QCOMPARE(errors(f), QStringList());
 }
 
-// A row typed into the grid and not yet written is written before the rows
-// are read again, not dropped with them.
+// A row typed into the grid and not yet written is written before the import
+// (into the copy made for it), not left pending over rows the import
+// replaced: the page then shows the rows imported, with no error.
 void TestPagesAsStored::pendingEditIsWrittenFirst()
 {
     MainWindowFixture f;
@@ -165,8 +166,8 @@ void TestPagesAsStored::pendingEditIsWrittenFirst()
     writeCsv(QStringLiteral("現金.CSV"), "1,2022/10/07,,10,10,\x8c\x4a\x89\x7a\r\n2,2023/01/02,,300,310,new\r\n");
     importByKey(f, Qt::Key_H);
     showPage(f, &cashBook);
-    QCOMPARE(f.column(QStringLiteral("select TYO from AKZGIO order by CNT")), QStringList({"edited", "new"}));
-    QCOMPARE(shownColumn(*cashBook.dg4, QStringLiteral("TYO")), QStringList({"edited", "new"}));
+    QCOMPARE(f.column(QStringLiteral("select TYO from AKZGIO order by CNT")), QStringList({"繰越", "new"}));
+    QCOMPARE(shownColumn(*cashBook.dg4, QStringLiteral("TYO")), QStringList({"繰越", "new"}));
     QCOMPARE(errors(f), QStringList());
 }
 
