@@ -57,8 +57,9 @@ std::vector<ImportAccount> accounts(Connection& db)
     return list;
 }
 
-qint64 addRows(Connection& db, const QString& accountId, const std::vector<ImportedRow>& rows)
+qint64 addRows(Connection& db, const QString& accountId, const std::vector<ImportedRow>& rows, Progress& progress)
 {
+    constexpr size_t rowsPerReport = 4096;
     Transaction transaction(db);
     Statement highest(db.handle(), QStringLiteral("select max(CNT) from AKZDTY"));
     highest.step();
@@ -67,6 +68,9 @@ qint64 addRows(Connection& db, const QString& accountId, const std::vector<Impor
                                                  "values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
     qint64 count = first;
     for (const ImportedRow& row : rows) {
+        const size_t done = size_t(count - first);
+        if (done % rowsPerReport == 0 && !progress.advance(int(done), int(rows.size())))
+            throw WorkStopped(QStringLiteral("明細取込を中止しました。口座明細は変更していません"));
         insert.bind(1, count++);
         insert.bind(2, accountNumber(accountId));
         insert.bind(3, row.date);

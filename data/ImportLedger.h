@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "Progress.h"
 #include "RowSource.h"
 #include "Sqlite.h"
 
@@ -50,9 +51,10 @@ namespace ImportLedger {
 std::vector<ImportAccount> accounts(Connection& db);
 
 // Adds the rows to the account after the table's highest CNT, all in one
-// transaction: either every row is stored or none. Returns the first CNT
-// given.
-qint64 addRows(Connection& db, const QString& account, const std::vector<ImportedRow>& rows);
+// transaction: either every row is stored or none. Reports the rows added
+// through progress, and throws WorkStopped, nothing stored, when it asks to
+// stop. Returns the first CNT given.
+qint64 addRows(Connection& db, const QString& account, const std::vector<ImportedRow>& rows, Progress& progress);
 
 }
 

@@ -430,7 +430,7 @@ void StatementPage::importMarked()
     try {
         const auto progress = ctx.dialogs.progress(QStringLiteral("明細を取り込んでいます"));
         ctx.dm.backups.copyBefore(CopyReason::StatementImport, *progress);
-        ImportLedger::addRows(ctx.dm.csq, plan.account(), rows);
+        ImportLedger::addRows(ctx.dm.csq, plan.account(), rows, *progress);
     } catch (const WorkStopped& stopped) {
         ctx.dialogs.information(stopped.message());
         return;

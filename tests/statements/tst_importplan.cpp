@@ -272,7 +272,7 @@ void TestImportPlan::addsAfterHighestCount()
     AccountRows account(f.db, QStringLiteral("1"));
     const ImportPlan plan(statementOf({"2024/01/02 -100 +0 =900 ｽｰﾊﾟｰﾏｰｹｯﾄ東町店", "2024/01/03 -0 +50 =950 c"}),
                           account, silent);
-    QCOMPARE(ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd()), qint64(42));
+    QCOMPARE(ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd(), silent), qint64(42));
     QCOMPARE(f.stored(QStringLiteral("select CNT, KID, DT, KB, HG, UG, ZG, TYO from AKZDTY where CNT > 41")),
              (QStringList{"42,1,'2024/01/02',11,100,NULL,900,'ｽｰﾊﾟｰﾏｰｹ'", "43,1,'2024/01/03',1,NULL,50,950,'c'"}));
 }
@@ -285,7 +285,17 @@ void TestImportPlan::failedAddLeavesNothing()
     AccountRows account(f.db, QStringLiteral("1"));
     const ImportPlan plan(statementOf({"2024/01/02 -100 +0 =900 fine", "2024/01/03 -0 +50 =950 bad"}), account, silent);
     const QStringList before = f.stored();
-    QVERIFY_THROWS_EXCEPTION(MavoError, ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd()));
+    QVERIFY_THROWS_EXCEPTION(MavoError, ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd(), silent));
+    QCOMPARE(f.stored(), before);
+
+    // Stopped after thousands of rows were written, the import takes them back.
+    struct StopAtSecondReport : Progress {
+        int reports = 0;
+        bool advance(int, int) override { return ++reports < 2; }
+    } stopping;
+    const std::vector<ImportedRow> many(10'000, ImportedRow{QStringLiteral("2024/01/02"), 11, 1, 0, 999, QStringLiteral("x")});
+    QVERIFY_THROWS_EXCEPTION(WorkStopped, ImportLedger::addRows(f.db, QStringLiteral("1"), many, stopping));
+    QCOMPARE(stopping.reports, 2);
     QCOMPARE(f.stored(), before);
 }
 
@@ -301,7 +311,7 @@ void TestImportPlan::overlappingStatementsAddEachLineOnce()
         const ImportPlan plan(statementOf(lines), account, silent);
         QCOMPARE(plan.balanceVerdict(), QStringLiteral("銀行の残高と一致しています"));
         if (plan.markedCount() > 0)
-            ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd());
+            ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd(), silent);
     }
     QCOMPARE(f.stored(QStringLiteral("select count(*), sum(HG), min(ZG) from AKZDTY where KID = 1")),
              QStringList{"5,400,600"});
