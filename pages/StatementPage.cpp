@@ -24,14 +24,14 @@ using namespace Controls;
 
 namespace {
 
-// A status text of the bottom panel: it wraps onto a second line in the
-// room left of 取込(I) rather than running under the button.
-QLabel* statusLabel(QWidget* panel, const QString& name, int top)
+// A status text of the bottom panel: it wraps onto the lines given in the
+// room left of the button rather than running under it.
+QLabel* statusLabel(QWidget* panel, const QString& name, int top, int lines, const QWidget* button)
 {
     QLabel* status = label(panel, name, QString(), 16, top);
     status->setWordWrap(true);
     status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    status->setGeometry(16, top, 736, 30);
+    status->setGeometry(16, top, button->x() - 32, lines * status->fontMetrics().lineSpacing());
     return status;
 }
 
@@ -73,10 +73,12 @@ void StatementPage::buildControls()
     connect(preview_, &QAbstractItemModel::modelReset, this, &StatementPage::fitColumns);
     fitColumns();
 
-    QFrame* m12P = panel(this, QStringLiteral("m12P"), 64);
-    m05smL = statusLabel(m12P, QStringLiteral("m05smL"), 4);
-    m07lnL = statusLabel(m12P, QStringLiteral("m07lnL"), 34);
-    m06inB = button(m12P, QStringLiteral("m06inB"), QStringLiteral("取込(&I)"), 768, 18, 100, 25);
+    // The summary in two lines and a line's verdict, with its reason, in
+    // three, in the window's font (a line spacing of 25 pixels).
+    QFrame* m12P = panel(this, QStringLiteral("m12P"), 135);
+    m06inB = button(m12P, QStringLiteral("m06inB"), QStringLiteral("取込(&I)"), 768, 55, 100, 25);
+    m05smL = statusLabel(m12P, QStringLiteral("m05smL"), 4, 2, m06inB);
+    m07lnL = statusLabel(m12P, QStringLiteral("m07lnL"), m05smL->geometry().bottom() + 3, 3, m06inB);
 
     stack(m11P, dg6, m12P);
     tabOrder_ = {m01idE, m04flE, dg6, m06inB};

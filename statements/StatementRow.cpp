@@ -51,8 +51,8 @@ StatementLine StatementRowReader::read(const QStringList& cells, int line)
     if (cells.size() < layout_.cellsNeeded()) {
         row.leftOut = QStringLiteral("列が足りません(%1 列必要なところ %2 列です)").arg(layout_.cellsNeeded()).arg(cells.size());
     } else if (overflowsHeader(cells, layout_.columns)) {
-        row.leftOut = QStringLiteral("見出しより列が多くあります(見出しは %1 列、この行は %2 列です)。"
-                                     "引用符 \" で囲まれていない「,」を含む金額があるかもしれません")
+        row.leftOut = QStringLiteral("見出しより列が多くあります(見出し %1 列、この行 %2 列)。"
+                                     "金額の「,」が引用符 \" で囲まれていないかもしれません")
                           .arg(layout_.columns)
                           .arg(cells.size());
     } else {

@@ -459,19 +459,21 @@ void TestStatementPage::largeStatementCountedAndStopped()
     QCOMPARE(importedRows(f), QStringList());
 }
 
-// A long verdict or summary wraps in the room left of 取込(I).
+// A long verdict or summary wraps in the room left of 取込(I), and is shown
+// whole.
 void TestStatementPage::statusTextsWrapBesideTheButton()
 {
     MainWindowFixture f;
     QVERIFY(openPage(f));
-    readLines(f, QStringLiteral("2024/05/01,a,1") + QString(200, u'x') + QStringLiteral(",,\n"));
+    readLines(f, QStringLiteral("2024/05/01,a,1,000,,99000\n"));
     for (QLabel* status : {page(f).m05smL, page(f).m07lnL}) {
         QVERIFY(!status->text().isEmpty());
         QVERIFY2(status->geometry().right() < page(f).m06inB->geometry().left(), qPrintable(status->objectName()));
+        QVERIFY2(status->heightForWidth(status->width()) <= status->height(), qPrintable(status->objectName()));
+        QVERIFY(status->geometry().bottom() < status->parentWidget()->height());
     }
     QLabel* verdict = page(f).m07lnL;
-    QVERIFY(verdict->wordWrap());
-    QVERIFY(verdict->heightForWidth(verdict->width()) > verdict->fontMetrics().height());
+    QVERIFY(verdict->heightForWidth(verdict->width()) > verdict->fontMetrics().lineSpacing());
 }
 
 QTEST_MAIN(TestStatementPage)

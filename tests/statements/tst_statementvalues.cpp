@@ -154,7 +154,7 @@ void TestStatementValues::leavesOutRows_data()
     QTest::newRow("too few cells") << "2023/4/1,振込,1000" << "2 ✗ 列が足りません(5 列必要なところ 3 列です)";
     QTest::newRow("an amount's comma without quotes")
         << "2023/4/1,振込,1,000,,250"
-        << "2 ✗ 見出しより列が多くあります(見出しは 5 列、この行は 6 列です)。引用符 \" で囲まれていない「,」を含む金額があるかもしれません";
+        << "2 ✗ 見出しより列が多くあります(見出し 5 列、この行 6 列)。金額の「,」が引用符 \" で囲まれていないかもしれません";
 }
 
 void TestStatementValues::leavesOutRows()
