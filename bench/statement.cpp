@@ -9,6 +9,7 @@
 #include "BenchWindow.h"
 #include "Benchmarks.h"
 #include "Cp932.h"
+#include "HeapPeak.h"
 #include "Plain.h"
 #include "PageControl.h"
 #include "PlainGrid.h"
@@ -42,11 +43,32 @@ QString statementText(int run)
     return text;
 }
 
-QString writeStatement(const QString& folder, int run)
+// Years of an account in one file, in the same layout with the cells
+// unquoted: short lines, as a long statement has them (about 36 bytes each),
+// two thousand descriptions, a hundred lines a day.
+QString longStatementText(int lines)
 {
-    const QString path = folder + QStringLiteral("/statement.csv");
+    QString text = header + QStringLiteral("\r\n");
+    qint64 balance = 0;
+    const QDate first(2031, 1, 1);
+    for (int i = 0; i < lines; ++i) {
+        const qint64 amount = 1000 + i % 97;
+        const bool payment = i % 3 != 0;
+        balance += payment ? -amount : amount;
+        text += QStringLiteral("%1,%2,ｽｰﾊﾟｰ%3,%4,%5,%6,,,\r\n")
+                    .arg(first.addDays(i / 100).toString(QStringLiteral("yyyy/M/d")),
+                         payment ? QStringLiteral("カード") : QStringLiteral("振込"), QString::number(i % 2000),
+                         payment ? QString::number(amount) : QString(), payment ? QString() : QString::number(amount),
+                         QString::number(balance));
+    }
+    return text;
+}
+
+QString writeStatement(const QString& folder, const QString& text, const QString& name = QStringLiteral("statement.csv"))
+{
+    const QString path = folder + u'/' + name;
     QByteArray bytes;
-    Cp932Encoder().append(statementText(run), bytes);
+    Cp932Encoder().append(text, bytes);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("%s に書き込めません", qPrintable(path));
@@ -66,24 +88,24 @@ StatementPage& readyPage(const Case& c)
             qFatal("the window was never shown");
         w.pc->setCurrentWidget(&page);
         page.m01idE->setText(QString::number(benchAccount));
-        page.m04flE->setText(writeStatement(window.ledger.folder(), 0));
+        page.m04flE->setText(writeStatement(window.ledger.folder(), statementText(0)));
         QTest::keyClick(page.m04flE, Qt::Key_Return);
     }
     return page;
 }
 
-void readOnPage(StatementPage& page, const QString& path)
+void readOnPage(StatementPage& page, const QString& path, int lines = statementLines)
 {
     page.m04flE->setText(path);
     QTest::keyClick(page.m04flE, Qt::Key_Return);
-    if (page.dg6->model()->rowCount() != statementLines)
+    if (page.dg6->model()->rowCount() != lines)
         qFatal("the statement was not read");
 }
 
 void previewOnPage(benchmark::State& state, const Case& c)
 {
     StatementPage& page = readyPage(c);
-    const QString path = writeStatement(keptWindow(c, Use::Change).ledger.folder(), 1);
+    const QString path = writeStatement(keptWindow(c, Use::Change).ledger.folder(), statementText(1));
     for (auto _ : state)
         readOnPage(page, path);
 }
@@ -95,7 +117,7 @@ void importOnPage(benchmark::State& state, const Case& c)
     int run = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = writeStatement(folder, ++run);
+        const QString path = writeStatement(folder, statementText(++run));
         state.ResumeTiming();
         readOnPage(page, path);
         page.m06inB->click();
@@ -206,7 +228,7 @@ PlainLedger& indexedPlain(const Case& c)
 void previewPlain(benchmark::State& state, const Case& c)
 {
     PlainLedger& plain = indexedPlain(c);
-    const QString path = writeStatement(plain.ledger.folder(), 1);
+    const QString path = writeStatement(plain.ledger.folder(), statementText(1));
     for (auto _ : state)
         lookUpPlain(plain.db.handle(), parsePlain(path));
 }
@@ -217,13 +239,69 @@ void importPlain(benchmark::State& state, const Case& c)
     int run = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = writeStatement(plain.ledger.folder(), ++run);
+        const QString path = writeStatement(plain.ledger.folder(), statementText(++run));
         state.ResumeTiming();
         const std::vector<PlainLine> lines = parsePlain(path);
         lookUpPlain(plain.db.handle(), lines);
         plainCopy(plain);
         insertPlain(plain.db.handle(), lines);
     }
+}
+
+// The heap a long statement takes while it is read and checked and once it
+// is shown, per byte of its file, beside the time.
+struct HeapUse {
+    double before = 0;
+    double peak = 0;
+    double held = 0;
+
+    void report(benchmark::State& state, qint64 fileBytes) const
+    {
+        state.counters["fileMB"] = double(fileBytes) / 1e6;
+        state.counters["peakPerFileByte"] = (peak - before) / double(fileBytes);
+        state.counters["heldPerFileByte"] = (held - before) / double(fileBytes);
+    }
+};
+
+// The ledger of the smallest size: the statement, not the ledger, is what is
+// large here.
+const Case longCase{ledgerSizes[0], "statementLong"};
+const Case longPlainCase{ledgerSizes[0], "statementLongPlain"};
+
+void longOnPage(benchmark::State& state)
+{
+    releaseKept();
+    StatementPage& page = readyPage(longCase);
+    const int lines = int(state.range(0));
+    const QString path = writeStatement(keptWindow(longCase, Use::Change).ledger.folder(), longStatementText(lines),
+                                        QStringLiteral("long.csv"));
+    HeapUse heap;
+    for (auto _ : state) {
+        heap.before = heapInUse();
+        HeapPeak watch;
+        readOnPage(page, path, lines);
+        heap.peak = watch.stop();
+        heap.held = heapInUse();
+    }
+    heap.report(state, QFileInfo(path).size());
+}
+
+void longPlain(benchmark::State& state)
+{
+    releaseKept();
+    PlainLedger& plain = indexedPlain(longPlainCase);
+    const QString path = writeStatement(plain.ledger.folder(), longStatementText(int(state.range(0))),
+                                        QStringLiteral("long.csv"));
+    HeapUse heap;
+    for (auto _ : state) {
+        heap.before = heapInUse();
+        HeapPeak watch;
+        const std::vector<PlainLine> lines = parsePlain(path);
+        lookUpPlain(plain.db.handle(), lines);
+        heap.peak = watch.stop();
+        heap.held = heapInUse();
+    }
+    heap.report(state, QFileInfo(path).size());
 }
 
 }
@@ -240,4 +318,13 @@ void registerStatements()
                   "line in one transaction",
                   2, 1'000'000},
                  importOnPage, importPlain);
+    using Body = void (*)(benchmark::State&);
+    const std::pair<const char*, Body> longSides[] = {{"statementLong/mavo", longOnPage}, {"statementLong/base", longPlain}};
+    for (const auto& [name, body] : longSides) {
+        benchmark::RegisterBenchmark(name, body)
+            ->Arg(1'000'000)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }

@@ -30,11 +30,16 @@ bool isPayment(qint64 code)
     return code >= 11;
 }
 
-qint64 account(const QString& id)
+qint64 accountNumber(const QString& id)
 {
     return id.toLongLong();
 }
 
+}
+
+QString DescriptionColumn::stored(const QString& description) const
+{
+    return length < 0 ? description : leftCharacters(description, length);
 }
 
 namespace ImportLedger {
@@ -52,8 +57,9 @@ std::vector<ImportAccount> accounts(Connection& db)
     return list;
 }
 
-qint64 addRows(Connection& db, const QString& accountId, const std::vector<ImportedRow>& rows)
+qint64 addRows(Connection& db, const QString& accountId, const std::vector<ImportedRow>& rows, Progress& progress)
 {
+    constexpr size_t rowsPerReport = 4096;
     Transaction transaction(db);
     Statement highest(db.handle(), QStringLiteral("select max(CNT) from AKZDTY"));
     highest.step();
@@ -62,8 +68,11 @@ qint64 addRows(Connection& db, const QString& accountId, const std::vector<Impor
                                                  "values (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
     qint64 count = first;
     for (const ImportedRow& row : rows) {
+        const size_t done = size_t(count - first);
+        if (done % rowsPerReport == 0 && !progress.advance(int(done), int(rows.size())))
+            throw WorkStopped(QStringLiteral("明細取込を中止しました。口座明細は変更していません"));
         insert.bind(1, count++);
-        insert.bind(2, account(accountId));
+        insert.bind(2, accountNumber(accountId));
         insert.bind(3, row.date);
         insert.bind(4, row.code);
         row.payment ? insert.bind(5, row.payment) : insert.bindNull(5);
@@ -96,21 +105,12 @@ AccountRows::AccountRows(Connection& db, const QString& accountId) : account_(ac
 
 AccountRows::~AccountRows() = default;
 
-// The builder cuts a text to its column's length as it stores it; rows added
-// here are cut the same way, so that a statement's description compares with
-// the stored one.
 void AccountRows::readDescriptionLength(Connection& db)
 {
     Statement select(db.handle(), QStringLiteral("select S.KT, S.LN from AAATST S join AAATBN B on S.TBID = B.TBID "
                                                  "where B.TNAM = 'AKZDTY' and S.CNAM = 'TYO' limit 1"));
-    descriptionLength_ = -1;
     if (select.step() && isCharacterType(select.column(0).text.trimmed()))
-        descriptionLength_ = int(std::clamp<qint64>(wholeNumber(select.column(1)).value_or(0), 0, 1 << 30));
-}
-
-QString AccountRows::stored(const QString& description) const
-{
-    return descriptionLength_ < 0 ? description : leftCharacters(description, descriptionLength_);
+        descriptionColumn_.length = int(std::clamp<qint64>(wholeNumber(select.column(1)).value_or(0), 0, 1 << 30));
 }
 
 // One pass over the account's rows, in the index's order rather than sorted:
@@ -120,7 +120,7 @@ void AccountRows::readRows(Connection& db)
 {
     Statement select(db.handle(),
                      QStringLiteral("select rowid, CNT, TYO, KB, HG, UG, ZG from AKZDTY where KID = ?1"));
-    select.bind(1, account(account_));
+    select.bind(1, accountNumber(account_));
     std::optional<RowKey> last;
     Value balance;
     while (select.step()) {
@@ -162,11 +162,13 @@ void AccountRows::learnCode(const RowKey& place, const QString& description, con
 
 qint64 AccountRows::learnedCode(const QString& description, bool payment) const
 {
-    const auto latest = latestCodes_.find({payment, stored(description)});
+    const auto latest = latestCodes_.find({payment, descriptionColumn_.stored(description)});
     if (latest != latestCodes_.end())
         return latest->second.code;
     const auto used = codeUse_.find(payment);
     if (used != codeUse_.end()) {
+        // The codes in ascending order: a later code equally used does not
+        // displace an earlier one.
         std::pair<qint64, int> most{0, 0};
         for (const auto& [code, rows] : used->second) {
             if (rows > most.second)
@@ -181,7 +183,7 @@ qint64 AccountRows::learnedCode(const QString& description, bool payment) const
 std::optional<StoredMatch> AccountRows::match(const QString& date, qint64 payment, qint64 receipt)
 {
     lookup_->reset();
-    lookup_->bind(1, account(account_));
+    lookup_->bind(1, accountNumber(account_));
     lookup_->bind(2, date);
     lookup_->bind(3, payment);
     lookup_->bind(4, receipt);

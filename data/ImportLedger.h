@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "Progress.h"
 #include "RowSource.h"
 #include "Sqlite.h"
 
@@ -35,15 +36,25 @@ struct StoredMatch {
     std::optional<qint64> balance;  // none when the stored balance is not a whole number
 };
 
+// How the ledger keeps a description: the builder cuts a text to its
+// column's length as it stores it, and rows an import adds are cut the same
+// way, so that a statement's description compares with the stored one.
+struct DescriptionColumn {
+    int length = -1;  // -1: the text is kept whole
+
+    QString stored(const QString& description) const;
+};
+
 namespace ImportLedger {
 
 // The accounts by id.
 std::vector<ImportAccount> accounts(Connection& db);
 
 // Adds the rows to the account after the table's highest CNT, all in one
-// transaction: either every row is stored or none. Returns the first CNT
-// given.
-qint64 addRows(Connection& db, const QString& account, const std::vector<ImportedRow>& rows);
+// transaction: either every row is stored or none. Reports the rows added
+// through progress, and throws WorkStopped, nothing stored, when it asks to
+// stop. Returns the first CNT given.
+qint64 addRows(Connection& db, const QString& account, const std::vector<ImportedRow>& rows, Progress& progress);
 
 }
 
@@ -58,17 +69,19 @@ public:
     AccountRows(const AccountRows&) = delete;
     AccountRows& operator=(const AccountRows&) = delete;
 
+    const QString& account() const { return account_; }
+    const DescriptionColumn& descriptionColumn() const { return descriptionColumn_; }
     // The balance of the account's row with the highest CNT; 0 for an account
     // without rows or a balance of none. The constructor throws MavoError
     // when that balance is no whole number.
     qint64 lastBalance() const { return lastBalance_; }
-    // The description as the ledger keeps it: cut to the column's length.
-    QString stored(const QString& description) const;
     // The code of the account's latest row with the description in the same
-    // direction; else the code the account uses most in that direction (the
-    // lower of equals); else 1 for a receipt and 11 for a payment. A code
-    // that contradicts the direction (10 or less a receipt, 11 or more a
-    // payment) is never learned.
+    // direction; else the code the account uses most in that direction;
+    // else 1 for a receipt and 11 for a payment. Of codes used equally often
+    // the lowest is taken, whichever was used last: the guess for a new
+    // description then stays the same as rows are added, until one code is
+    // used more. A code that contradicts the direction (10 or less a
+    // receipt, 11 or more a payment) is never learned.
     qint64 learnedCode(const QString& description, bool payment) const;
     // The stored row with the date and amounts that no earlier call was
     // given, the lowest CNT first: two equal lines of a statement stand for
@@ -89,7 +102,7 @@ private:
 
     QString account_;
     qint64 lastBalance_ = 0;
-    int descriptionLength_ = 0;  // -1: the text is kept whole
+    DescriptionColumn descriptionColumn_;
     // (payment?, description) -> the code of its latest row.
     std::map<std::pair<bool, QString>, PlacedCode> latestCodes_;
     // payment? -> code -> rows.

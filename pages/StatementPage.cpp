@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include "Backup.h"
 #include "Controls.h"
@@ -14,11 +15,32 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "ImportPlan.h"
+#include "Numbers.h"
 #include "PlainGrid.h"
 #include "StatementPreview.h"
 #include "TableWatch.h"
 
 using namespace Controls;
+
+namespace {
+
+// A status text of the bottom panel: it wraps onto the lines given in the
+// room left of the button rather than running under it.
+QLabel* statusLabel(QWidget* panel, const QString& name, int top, int lines, const QWidget* button)
+{
+    QLabel* status = label(panel, name, QString(), 16, top);
+    status->setWordWrap(true);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status->setGeometry(16, top, button->x() - 32, lines * status->fontMetrics().lineSpacing());
+    return status;
+}
+
+QString count(qsizetype n)
+{
+    return Numbers::grouped(n);
+}
+
+}
 
 StatementPage::StatementPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts6"), ctx, parent)
 {
@@ -37,7 +59,9 @@ void StatementPage::buildControls()
     m03knL = label(m11P, QStringLiteral("m03knL"), QString(), 184, 8);
     label(m11P, QStringLiteral("Label63"), QStringLiteral("[F4]ﾌｧｲﾙ選択 [Enter]読込"), 600, 8);
     label(m11P, QStringLiteral("Label62"), QStringLiteral("明細ﾌｧｲﾙ"), 16, 44);
-    m04flE = edit(m11P, QStringLiteral("m04flE"), 112, 40, 768, Align::Left, InputMethod::Unchanged);
+    // A path is typed in letters: a composing input method would only be in
+    // the way of Tab, Enter and F4.
+    m04flE = edit(m11P, QStringLiteral("m04flE"), 112, 40, 768, Align::Left, InputMethod::Off);
     m04flE->clear();
     captionBy(m01idE, QStringLiteral("Label61"));
     captionBy(m04flE, QStringLiteral("Label62"));
@@ -49,10 +73,12 @@ void StatementPage::buildControls()
     connect(preview_, &QAbstractItemModel::modelReset, this, &StatementPage::fitColumns);
     fitColumns();
 
-    QFrame* m12P = panel(this, QStringLiteral("m12P"), 64);
-    m05smL = label(m12P, QStringLiteral("m05smL"), QString(), 16, 4);
-    m07lnL = label(m12P, QStringLiteral("m07lnL"), QString(), 16, 32);
-    m06inB = button(m12P, QStringLiteral("m06inB"), QStringLiteral("取込(&I)"), 768, 18, 100, 25);
+    // The summary in two lines and a line's verdict, with its reason, in
+    // three, in the window's font (a line spacing of 25 pixels).
+    QFrame* m12P = panel(this, QStringLiteral("m12P"), 135);
+    m06inB = button(m12P, QStringLiteral("m06inB"), QStringLiteral("取込(&I)"), 768, 55, 100, 25);
+    m05smL = statusLabel(m12P, QStringLiteral("m05smL"), 4, 2, m06inB);
+    m07lnL = statusLabel(m12P, QStringLiteral("m07lnL"), m05smL->geometry().bottom() + 3, 3, m06inB);
 
     stack(m11P, dg6, m12P);
     tabOrder_ = {m01idE, m04flE, dg6, m06inB};
@@ -77,12 +103,17 @@ void StatementPage::fitColumns()
 
 void StatementPage::watchControls()
 {
-    watchField(m01idE, QStringLiteral("↑↓ｷｰで口座が変わります"), {}, [this] { showAccount(); },
+    watchField(m01idE, QStringLiteral("↑↓ｷｰで口座が変わります"), [this] { showAccount(); },
+               [this] {
+                   showAccount();
+                   followAccount();
+               },
                [this](int key, Qt::KeyboardModifiers) { m01idEKeyDown(key); });
     watchField(m04flE, QStringLiteral("F4ｷｰでﾌｧｲﾙを選びます Enterｷｰで読み込みます"), {}, {},
                [this](int key, Qt::KeyboardModifiers) { m04flEKeyDown(key); });
     watchGrid(dg6, QStringLiteral("Spaceｷｰ:取込の印を切替 区分はF2ｷｰで修正 Alt+I:取込"),
               [this](int key, Qt::KeyboardModifiers) { dg6KeyDown(key); });
+    events->watch(m06inB, {}, {}, [this](int key, Qt::KeyboardModifiers shift) { m06inBKeyDown(key, shift); });
     connect(dg6, &PlainGrid::spacePressed, this, [this](int row) {
         preview_->toggle(row);
         showSummary();
@@ -103,7 +134,7 @@ void StatementPage::watchTables()
                                  [this](const QSet<QString>& tables) {
                                      if (tables.contains(QStringLiteral("AKZLST")))
                                          readAccounts();
-                                     checkAgain();
+                                     tell(checkAgain());
                                  });
     watch->markAll();
 }
@@ -150,7 +181,7 @@ void StatementPage::showAccount()
 }
 
 // Up and Down walk the account list, wrapping at both ends, and check the
-// statement shown against the account arrived at.
+// statement read against the account arrived at.
 void StatementPage::stepAccount(int key)
 {
     if (accounts_.empty())
@@ -161,7 +192,7 @@ void StatementPage::stepAccount(int key)
     at = key == Keys::Up ? (at <= 0 ? count - 1 : at - 1) : (at + 1) % count;
     m01idE->setText(accounts_[size_t(at)].id);
     showAccount();
-    checkAgain();
+    followAccount();
 }
 
 void StatementPage::m01idEKeyDown(int key)
@@ -173,7 +204,10 @@ void StatementPage::m01idEKeyDown(int key)
     case Keys::Enter:
         requireAccount();
         showAccount();
-        checkAgain();
+        if (statement_ && !preview_->plan())
+            tell(checkAgain());
+        else
+            followAccount();
         m04flE->setFocus();
         break;
     default: break;
@@ -196,6 +230,12 @@ void StatementPage::dg6KeyDown(int key)
         m04flE->setFocus();
 }
 
+void StatementPage::m06inBKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (key == Keys::Esc && shift == Qt::NoModifier)
+        dg6->setFocus();
+}
+
 // A path as typed: absolute, from the home folder with "~/", or else from
 // the ledger's folder.
 QString StatementPage::filePath() const
@@ -206,10 +246,25 @@ QString StatementPage::filePath() const
     return QDir::current().absoluteFilePath(typed);
 }
 
+// Where the file dialog opens: the folder of the last statement read, else
+// the folder a browser saves downloads in, else the ledger's folder.
+QString StatementPage::startFolder() const
+{
+    if (!folder_.isEmpty())
+        return folder_;
+    const QDir home = QDir::home();
+    for (const QString& downloads : {QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+                                     home.filePath(QStringLiteral("Downloads")),
+                                     home.filePath(QStringLiteral("ダウンロード"))}) {
+        if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
+            return downloads;
+    }
+    return QDir::currentPath();
+}
+
 void StatementPage::chooseFile()
 {
-    const QString folder = folder_.isEmpty() ? QDir::currentPath() : folder_;
-    const std::optional<QString> path = ctx.dialogs.chooseFileToRead(folder);
+    const std::optional<QString> path = ctx.dialogs.chooseFileToRead(startFolder());
     if (!path)
         return;
     m04flE->setText(*path);
@@ -222,56 +277,109 @@ void StatementPage::readStatement()
         throw MavoError(QStringLiteral("明細ﾌｧｲﾙを入力してください(F4ｷｰで選べます)"));
     requireAccount();
     const QString path = filePath();
-    folder_ = QFileInfo(path).absolutePath();
+    statement_.reset();
+    choices_.reset();
     preview_->show(nullptr);
+    checkedFor_.clear();
     readPath_.clear();
     showSummary();
-    BankStatement statement = StatementReader::readFile(path);
-    readPath_ = path;
-    check(std::move(statement));
+    try {
+        withProgress(ctx.dialogs, QStringLiteral("明細を読み込んでいます"), [&](Progress& progress) { read(path, progress); });
+    } catch (const WorkStopped& stopped) {
+        showSummary();
+        ctx.dialogs.information(stopped.message());
+        return;
+    }
     dg6->setFocus();
     dg6->setCurrentIndex(preview_->index(0, StatementPreview::Mark));
 }
 
-void StatementPage::checkAgain()
+void StatementPage::read(const QString& path, Progress& progress)
 {
-    if (preview_->plan() && chosenAccount())
-        check(preview_->plan()->statement());
-    else if (preview_->plan())
-        preview_->show(nullptr);
-    showSummary();
+    statement_ = std::make_shared<const BankStatement>(StatementReader::readFile(path, progress));
+    readPath_ = path;
+    folder_ = QFileInfo(path).absolutePath();
+    check(progress);
 }
 
-void StatementPage::check(BankStatement statement)
+MarksChanged StatementPage::checkAgain()
 {
-    const ImportAccount& account = requireAccount();
-    AccountRows rows(ctx.dm.csq, account.id);
+    if (!statement_)
+        return {};
+    if (!chosenAccount()) {
+        if (std::unique_ptr<ImportPlan> shown = preview_->take())
+            choices_ = std::move(shown);
+        checkedFor_.clear();
+        showSummary();
+        return {};
+    }
+    try {
+        return withProgress(ctx.dialogs, QStringLiteral("明細を確認しています"),
+                            [this](Progress& progress) { return check(progress); });
+    } catch (const WorkStopped& stopped) {
+        ctx.dialogs.information(stopped.message());
+        return {};
+    }
+}
+
+void StatementPage::followAccount()
+{
+    const ImportAccount* account = chosenAccount();
+    if (statement_ && account && account->id != checkedFor_)
+        tell(checkAgain());
+}
+
+// The plan shown is taken away before the check, so that a check that fails
+// leaves none to import; its marks and typed categories wait for the next
+// check that stands.
+MarksChanged StatementPage::check(Progress& progress)
+{
     const int row = dg6->currentIndex().row();
-    preview_->show(std::make_unique<ImportPlan>(std::move(statement), rows));
+    if (std::unique_ptr<ImportPlan> shown = preview_->take())
+        choices_ = std::move(shown);
+    showSummary();
+    const ImportAccount& account = requireAccount();
+    checkedFor_ = account.id;
+    AccountRows rows(ctx.dm.csq, account.id);
+    auto plan = std::make_unique<ImportPlan>(statement_, rows, progress);
+    MarksChanged changed;
+    if (choices_)
+        changed = plan->keepChoicesOf(*choices_);
+    choices_.reset();
+    preview_->show(std::move(plan));
     if (row >= 0 && row < preview_->rowCount())
         dg6->setCurrentIndex(preview_->index(row, StatementPreview::Mark));
     showSummary();
+    return changed;
 }
 
-// "三菱UFJ銀行の明細 42 行(取込 40 行) 見出しの前と明細の後の 3 行は読み飛ばしました"
+void StatementPage::tell(const MarksChanged& changed)
+{
+    QStringList said;
+    if (changed.unmarked > 0)
+        said << QStringLiteral("%1 行は口座明細と重複するようになったため、取込の印を外しました").arg(count(changed.unmarked));
+    if (changed.marked > 0)
+        said << QStringLiteral("%1 行は口座明細と重複しなくなったため、取込の印を付けました").arg(count(changed.marked));
+    if (!said.isEmpty())
+        ctx.dialogs.information(QStringLiteral("明細を確認し直しました。") + said.join(u'\n'));
+}
+
+// "三菱UFJ銀行の明細 1,042 行(取込 1,040 行) 明細以外の 3 行は読み飛ばしました"
 void StatementPage::showSummary()
 {
-    const ImportPlan* plan = preview_->plan();
-    if (!plan) {
+    if (!statement_) {
         m05smL->clear();
         return;
     }
-    const BankStatement& statement = plan->statement();
-    QString text = QStringLiteral("%1の明細 %2 行(取込 %3 行)")
-                       .arg(statement.layout)
-                       .arg(plan->lines().size())
-                       .arg(plan->markedCount());
-    if (statement.newestFirst)
+    const ImportPlan* plan = preview_->plan();
+    QString text = QStringLiteral("%1の明細 %2 行").arg(statement_->layout, count(statement_->lines.size()));
+    text += plan ? QStringLiteral("(取込 %1 行)").arg(count(plan->markedCount()))
+                 : QStringLiteral("(口座明細と照らし合わせていません。口座IDでEnterｷｰを押してください)");
+    if (statement_->newestFirst)
         text += QStringLiteral(" 新しい順の明細を古い順に並べました");
-    if (!statement.skipped.empty())
-        text += QStringLiteral(" 明細以外の %1 行は読み飛ばしました").arg(statement.skipped.size());
+    if (!statement_->skipped.empty())
+        text += QStringLiteral(" 明細以外の %1 行は読み飛ばしました").arg(count(statement_->skipped.size()));
     m05smL->setText(text);
-    m05smL->adjustSize();
 }
 
 // The current line's verdict in full, which the grid's last column may
@@ -285,36 +393,46 @@ void StatementPage::showLine()
         return;
     }
     const PlannedLine& line = plan->lines()[size_t(row)];
-    m07lnL->setText(QStringLiteral("%1 行目: %2").arg(line.line.line).arg(line.verdict()));
-    m07lnL->adjustSize();
+    m07lnL->setText(QStringLiteral("%1 行目: %2").arg(QString::number(line.line->line), plan->verdict(line)));
+}
+
+// The statement read, checked against the account chosen: a plan checked
+// against another account would add its lines with that account's balances.
+const ImportPlan& StatementPage::requirePlan(const ImportAccount& account)
+{
+    const ImportPlan* plan = preview_->plan();
+    if (plan && plan->account() == account.id)
+        return *plan;
+    m01idE->setFocus();
+    throw MavoError(QStringLiteral("明細を口座 %1 %2 の口座明細と照らし合わせていません。口座IDでEnterｷｰを押して"
+                                   "照らし合わせてから取り込んでください")
+                        .arg(account.id, account.name));
 }
 
 void StatementPage::importMarked()
 {
-    const ImportPlan* plan = preview_->plan();
-    if (!plan) {
+    if (!statement_) {
         m04flE->setFocus();
         throw MavoError(QStringLiteral("明細ﾌｧｲﾙを読み込んでください(F4ｷｰで選べます)"));
     }
     const ImportAccount account = requireAccount();
-    const int marked = plan->markedCount();
+    const ImportPlan& plan = requirePlan(account);
+    const int marked = plan.markedCount();
     if (marked == 0) {
         ctx.dialogs.information(QStringLiteral("取り込む行がありません(Spaceｷｰで取込の印を付けます)"));
         return;
     }
-    const std::vector<ImportedRow> rows = plan->rowsToAdd();
-    const QString agreement = plan->balanceVerdict();
+    const std::vector<ImportedRow> rows = plan.rowsToAdd();
+    const QString agreement = plan.balanceVerdict();
     const QString question = QStringLiteral("%1 の %2 行のうち %3 行を 口座 %4 %5 に追加します")
-                                 .arg(QFileInfo(readPath_).fileName())
-                                 .arg(plan->lines().size())
-                                 .arg(marked)
-                                 .arg(account.id, account.name);
+                                 .arg(QFileInfo(readPath_).fileName(), count(plan.lines().size()), count(marked),
+                                      account.id, account.name);
     if (ctx.dialogs.question(question) != Dialogs::Answer::Yes)
         return;
     try {
         const auto progress = ctx.dialogs.progress(QStringLiteral("明細を取り込んでいます"));
         ctx.dm.backups.copyBefore(CopyReason::StatementImport, *progress);
-        ImportLedger::addRows(ctx.dm.csq, account.id, rows);
+        ImportLedger::addRows(ctx.dm.csq, plan.account(), rows, *progress);
     } catch (const WorkStopped& stopped) {
         ctx.dialogs.information(stopped.message());
         return;
@@ -322,8 +440,11 @@ void StatementPage::importMarked()
         ctx.dialogs.error(e.message() + QStringLiteral("。口座明細は変更していません"));
         return;
     }
+    // The lines just added are now the ledger's: they lose their marks as
+    // duplicates, which needs no telling.
     checkAgain();
-    QString said = QStringLiteral("口座 %1 %2 に %3 行を追加しました").arg(account.id, account.name).arg(rows.size());
+    QString said =
+        QStringLiteral("口座 %1 %2 に %3 行を追加しました").arg(account.id, account.name, count(qsizetype(rows.size())));
     if (!agreement.isEmpty())
         said += u'\n' + agreement;
     ctx.dialogs.information(said);

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ImportLedger.h"
 #include "Page.h"
 
+class ImportPlan;
 class PlainGrid;
+class Progress;
 class QLabel;
 class QPushButton;
 class StatementPreview;
 struct BankStatement;
+struct MarksChanged;
 
 // "明細取込": a bank's own statement file read into an account's ledger. The
 // account is chosen as on the account ledger page, the file typed or chosen;
@@ -42,18 +46,33 @@ private:
     void m01idEKeyDown(int key);
     void m04flEKeyDown(int key);
     void dg6KeyDown(int key);
+    void m06inBKeyDown(int key, Qt::KeyboardModifiers shift);
     QString filePath() const;
+    QString startFolder() const;
     void chooseFile();
     void readStatement();
-    // The statement shown checked again against the chosen account's rows.
-    void checkAgain();
-    void check(BankStatement statement);
+    void read(const QString& path, Progress& progress);
+    // The statement read checked again against the chosen account's rows.
+    MarksChanged checkAgain();
+    // Checks it again only when the chosen account is not the one it was
+    // last checked against.
+    void followAccount();
+    MarksChanged check(Progress& progress);
+    void tell(const MarksChanged& changed);
     void showSummary();
     void showLine();
     void importMarked();
+    const ImportPlan& requirePlan(const ImportAccount& account);
 
     StatementPreview* preview_;
     std::vector<ImportAccount> accounts_;
-    QString readPath_;  // the file whose lines are shown
-    QString folder_;    // where the file dialog opens
+    // The statement read; it stays while no check of it stands (the account
+    // chosen has none, its check failed or was stopped).
+    std::shared_ptr<const BankStatement> statement_;
+    // The plan last shown while no plan is: its marks and typed categories
+    // wait for the next check.
+    std::unique_ptr<ImportPlan> choices_;
+    QString checkedFor_;  // the account the statement was last checked against, whether or not that check stood
+    QString readPath_;    // the file whose lines are shown
+    QString folder_;      // the folder of the last statement read
 };

@@ -28,6 +28,14 @@ void StatementPreview::show(std::unique_ptr<ImportPlan> plan)
     endResetModel();
 }
 
+std::unique_ptr<ImportPlan> StatementPreview::take()
+{
+    beginResetModel();
+    std::unique_ptr<ImportPlan> plan = std::move(plan_);
+    endResetModel();
+    return plan;
+}
+
 void StatementPreview::toggle(int row)
 {
     if (!plan_ || !plan_->toggle(row))
@@ -49,14 +57,14 @@ QString StatementPreview::text(const PlannedLine& line, int column) const
 {
     switch (Column(column)) {
     case Mark: return line.marked ? QStringLiteral("○") : QString();
-    case Date: return line.line.date;
+    case Date: return line.line->date;
     case Code: return line.readable() ? QString::number(line.code) : QString();
-    case Payment: return amount(line.line.payment);
-    case Receipt: return amount(line.line.receipt);
+    case Payment: return amount(line.line->payment);
+    case Receipt: return amount(line.line->receipt);
     case Balance: return amount(line.balance);
-    case BankBalance: return amount(line.line.bankBalance);
-    case Description: return line.line.description;
-    case Verdict: return line.verdict();
+    case BankBalance: return amount(line.line->bankBalance);
+    case Description: return plan_->description(line);
+    case Verdict: return plan_->verdict(line);
     case ColumnCount: break;
     }
     return {};
@@ -87,7 +95,7 @@ QVariant StatementPreview::headerData(int section, Qt::Orientation orientation, 
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
-        return plan_ && section < rowCount() ? QVariant(plan_->lines()[size_t(section)].line.line) : QVariant();
+        return plan_ && section < rowCount() ? QVariant(plan_->lines()[size_t(section)].line->line) : QVariant();
     return titles.value(section);
 }
 

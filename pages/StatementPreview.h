@@ -20,6 +20,8 @@ public:
     // The plan shown; none empties the grid.
     void show(std::unique_ptr<ImportPlan> plan);
     ImportPlan* plan() const { return plan_.get(); }
+    // The plan shown taken away, the grid left empty.
+    std::unique_ptr<ImportPlan> take();
     // Marks or unmarks a line: every balance after it may change.
     void toggle(int row);
 

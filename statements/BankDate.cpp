@@ -11,21 +11,27 @@ struct Era {
     QChar letter;
     QString name;
     QDate first;
-    QDate last;  // invalid for the present era
+    int lastYear;  // of the era's own count; 0 for the present era
 };
 
+// An era's last year is read to the year's end, not only to the era's last
+// day: forms and bank systems printed with the era kept writing it after the
+// change ("平成31年5月1日" for 2019/05/01). An era's first day is where its
+// dates begin: "R1.4.30" is no date.
 const std::array eras{
-    Era{u'R', QStringLiteral("令和"), QDate(2019, 5, 1), QDate()},
-    Era{u'H', QStringLiteral("平成"), QDate(1989, 1, 8), QDate(2019, 4, 30)},
-    Era{u'S', QStringLiteral("昭和"), QDate(1926, 12, 25), QDate(1989, 1, 7)},
+    Era{u'R', QStringLiteral("令和"), QDate(2019, 5, 1), 0},
+    Era{u'H', QStringLiteral("平成"), QDate(1989, 1, 8), 31},
+    Era{u'S', QStringLiteral("昭和"), QDate(1926, 12, 25), 64},
 };
 
 // Compiled once: the reader meets one date per row.
 const QRegularExpression westernDate(QStringLiteral(R"(^([0-9]{4})([/.-])([0-9]{1,2})\2([0-9]{1,2})$)"));
 const QRegularExpression westernKanji(QStringLiteral(R"(^([0-9]{4})年([0-9]{1,2})月([0-9]{1,2})日$)"));
 const QRegularExpression compact(QStringLiteral(R"(^([0-9]{4})([0-9]{2})([0-9]{2})$)"));
-const QRegularExpression eraLetter(QStringLiteral(R"(^([RHSrhs])([0-9]{1,2})([/.-])([0-9]{1,2})\3([0-9]{1,2})$)"));
-const QRegularExpression eraKanji(QStringLiteral(R"(^(令和|平成|昭和)([0-9]{1,2}|元)年([0-9]{1,2})月([0-9]{1,2})日$)"));
+// The era by its letter or its name, its year in digits or 元 (its first),
+// then the month and day parted by one separator or in kanji.
+const QRegularExpression eraDate(QStringLiteral(
+    R"(^(令和|平成|昭和|[RHSrhs])([0-9]{1,2}|元)(?:([/.-])([0-9]{1,2})\3([0-9]{1,2})|年([0-9]{1,2})月([0-9]{1,2})日)$)"));
 
 QString stored(const QDate& date)
 {
@@ -49,14 +55,13 @@ QDate ymd(const QRegularExpressionMatch& m, int year, int month, int day)
     return QDate(m.capturedView(year).toInt(), m.capturedView(month).toInt(), m.capturedView(day).toInt());
 }
 
-// The era year 1 is written 元 in kanji dates.
 QDate inEra(const Era& era, const QString& eraYear, const QString& month, const QString& day)
 {
     const int year = eraYear == u"元" ? 1 : eraYear.toInt();
-    if (year < 1)
+    if (year < 1 || (era.lastYear > 0 && year > era.lastYear))
         return {};
     const QDate date(era.first.year() + year - 1, month.toInt(), day.toInt());
-    if (!date.isValid() || date < era.first || (era.last.isValid() && date > era.last))
+    if (!date.isValid() || date < era.first)
         return {};
     return date;
 }
@@ -78,10 +83,10 @@ QDate dateOf(const QString& text)
         return ymd(m, 1, 2, 3);
     if (auto m = compact.match(text); m.hasMatch())
         return ymd(m, 1, 2, 3);
-    if (auto m = eraLetter.match(text); m.hasMatch())
-        return inEra(*eraOf(m.captured(1)), m.captured(2), m.captured(4), m.captured(5));
-    if (auto m = eraKanji.match(text); m.hasMatch())
-        return inEra(*eraOf(m.captured(1)), m.captured(2), m.captured(3), m.captured(4));
+    if (auto m = eraDate.match(text); m.hasMatch()) {
+        const bool kanji = m.capturedLength(6) > 0;
+        return inEra(*eraOf(m.captured(1)), m.captured(2), m.captured(kanji ? 6 : 4), m.captured(kanji ? 7 : 5));
+    }
     return {};
 }
 

@@ -6,32 +6,33 @@
 #include "Numbers.h"
 #include "TypedAmount.h"
 
-QString PlannedLine::verdict() const
-{
-    if (!readable())
-        return QStringLiteral("除外 ") + line.leftOut;
-    QString said = duplicate ? QStringLiteral("重複 CNT ") + duplicate->count : QStringLiteral("新規");
-    if (firstDifference) {
-        const QString difference = QStringLiteral("残高差 ") + Numbers::grouped(this->difference());
-        said = duplicate ? said + u' ' + difference : difference;
-    }
-    return said;
+namespace {
+
+// How many lines pass between two reports of the lines checked.
+constexpr int linesPerReport = 4096;
+
 }
 
-ImportPlan::ImportPlan(BankStatement statement, AccountRows& rows)
-    : statement_(std::move(statement)), startBalance_(rows.lastBalance())
+ImportPlan::ImportPlan(std::shared_ptr<const BankStatement> statement, AccountRows& rows, Progress& progress)
+    : statement_(std::move(statement)), account_(rows.account()), descriptionColumn_(rows.descriptionColumn()),
+      startBalance_(rows.lastBalance())
 {
-    lines_.reserve(statement_.lines.size());
-    for (const StatementLine& line : statement_.lines) {
+    const std::vector<StatementLine>& lines = statement_->lines;
+    lines_.reserve(lines.size());
+    for (const StatementLine& line : lines) {
+        if (lines_.size() % linesPerReport == 0 && !progress.advance(int(lines_.size()), int(lines.size())))
+            throw WorkStopped(QStringLiteral("明細の確認を中止しました"));
         PlannedLine planned;
-        planned.line = line;
-        planned.line.description = rows.stored(line.description);
+        planned.line = &line;
         if (planned.readable()) {
             planned.code = rows.learnedCode(line.description, planned.payment());
-            planned.duplicate = rows.match(line.date, line.payment, line.receipt);
-            planned.marked = !planned.duplicate;
+            if (std::optional<StoredMatch> match = rows.match(line.date, line.payment, line.receipt)) {
+                planned.duplicate = int(duplicates_.size());
+                duplicates_.push_back(std::move(*match));
+            }
+            planned.marked = !planned.isDuplicate();
         }
-        lines_.push_back(std::move(planned));
+        lines_.push_back(planned);
     }
     rebalance();
 }
@@ -39,6 +40,24 @@ ImportPlan::ImportPlan(BankStatement statement, AccountRows& rows)
 int ImportPlan::markedCount() const
 {
     return int(std::count_if(lines_.begin(), lines_.end(), [](const PlannedLine& line) { return line.marked; }));
+}
+
+QString ImportPlan::description(const PlannedLine& line) const
+{
+    return descriptionColumn_.stored(line.line->description);
+}
+
+QString ImportPlan::verdict(const PlannedLine& line) const
+{
+    if (!line.readable())
+        return QStringLiteral("除外 ") + line.line->leftOut;
+    QString said = line.isDuplicate() ? QStringLiteral("重複 CNT ") + duplicates_[size_t(line.duplicate)].count
+                                      : QStringLiteral("新規");
+    if (line.firstDifference) {
+        const QString difference = QStringLiteral("残高差 ") + Numbers::grouped(line.difference());
+        said = line.isDuplicate() ? said + u' ' + difference : difference;
+    }
+    return said;
 }
 
 bool ImportPlan::toggle(int index)
@@ -64,6 +83,30 @@ void ImportPlan::setCode(int index, const QString& typed)
                                        : QStringLiteral("受額の行の区分は 10 以下です(10未満:入金 11以上:出金)"));
     }
     line.code = code;
+    line.codeTyped = true;
+}
+
+MarksChanged ImportPlan::keepChoicesOf(const ImportPlan& earlier)
+{
+    MarksChanged changed;
+    if (earlier.statement_ != statement_)
+        return changed;
+    for (size_t k = 0; k < lines_.size(); ++k) {
+        PlannedLine& line = lines_[k];
+        const PlannedLine& before = earlier.lines_[k];
+        if (before.codeTyped) {
+            line.code = before.code;
+            line.codeTyped = true;
+        }
+        if (before.isDuplicate() == line.isDuplicate())
+            line.marked = before.marked;
+        else if (before.marked && !line.marked)
+            ++changed.unmarked;
+        else if (!before.marked && line.marked)
+            ++changed.marked;
+    }
+    rebalance();
+    return changed;
 }
 
 // Marked lines carry the balance on from the account's last row; a line the
@@ -76,12 +119,12 @@ void ImportPlan::rebalance()
     for (PlannedLine& line : lines_) {
         line.balance.reset();
         if (line.marked) {
-            balance += line.line.receipt - line.line.payment;
+            balance += line.line->receipt - line.line->payment;
             line.balance = balance;
-        } else if (line.duplicate) {
-            line.balance = line.duplicate->balance;
+        } else if (line.isDuplicate()) {
+            line.balance = duplicates_[size_t(line.duplicate)].balance;
         }
-        line.firstDifference = !parted && line.balance && line.line.bankBalance && line.difference() != 0;
+        line.firstDifference = !parted && line.balance && line.line->bankBalance && line.difference() != 0;
         parted = parted || line.firstDifference;
     }
 }
@@ -89,16 +132,17 @@ void ImportPlan::rebalance()
 std::vector<ImportedRow> ImportPlan::rowsToAdd() const
 {
     std::vector<ImportedRow> rows;
+    rows.reserve(size_t(markedCount()));
     for (const PlannedLine& line : lines_) {
         if (!line.marked)
             continue;
         if (*line.balance < std::numeric_limits<int>::min() || *line.balance > std::numeric_limits<int>::max()) {
             throw MavoError(QStringLiteral("%1 行目(%2)の後の残高 %3 円は大きすぎて記録できません")
-                                .arg(line.line.line)
-                                .arg(line.line.date, Numbers::grouped(*line.balance)));
+                                .arg(line.line->line)
+                                .arg(line.line->date, Numbers::grouped(*line.balance)));
         }
-        rows.push_back({line.line.date, line.code, line.line.payment, line.line.receipt, *line.balance,
-                        line.line.description});
+        rows.push_back({line.line->date, line.code, line.line->payment, line.line->receipt, *line.balance,
+                        description(line)});
     }
     return rows;
 }
@@ -109,9 +153,9 @@ QString ImportPlan::balanceVerdict() const
     for (const PlannedLine& line : lines_) {
         if (line.firstDifference) {
             return QStringLiteral("%1 の行から銀行の残高と %2 円違います")
-                .arg(line.line.date, Numbers::grouped(qAbs(line.difference())));
+                .arg(line.line->date, Numbers::grouped(qAbs(line.difference())));
         }
-        compared = compared || (line.balance && line.line.bankBalance);
+        compared = compared || (line.balance && line.line->bankBalance);
     }
     return compared ? QStringLiteral("銀行の残高と一致しています") : QString();
 }

@@ -1,31 +1,40 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QString>
 
 #include "ImportLedger.h"
+#include "Progress.h"
 #include "Statement.h"
 
 // A statement line as the import would treat it.
 struct PlannedLine {
-    StatementLine line;
+    const StatementLine* line = nullptr;  // in the plan's statement
     qint64 code = 0;  // the category the row would be stored with
-    bool marked = false;
-    std::optional<StoredMatch> duplicate;  // the stored row the line already stands for
     // Mavo's balance after the line: carried on for a marked line, the stored
     // one for a line the ledger already holds; none for any other.
     std::optional<qint64> balance;
+    int duplicate = -1;  // the stored row the line already stands for, in the plan's list; -1 for none
+    bool marked = false;
+    bool codeTyped = false;        // the user typed the category; else it was learned
     bool firstDifference = false;  // the first line where Mavo's balance and the bank's part
 
-    bool readable() const { return line.leftOut.isEmpty(); }
-    bool payment() const { return line.payment > 0; }
+    bool readable() const { return line->leftOut.isEmpty(); }
+    bool payment() const { return line->payment > 0; }
+    bool isDuplicate() const { return duplicate >= 0; }
     // Mavo's balance less the bank's.
-    qint64 difference() const { return *balance - *line.bankBalance; }
-    // 新規, 重複 with the matching CNT, 残高差 with the amount, or 除外 with
-    // the reason.
-    QString verdict() const;
+    qint64 difference() const { return *balance - *line->bankBalance; }
+};
+
+// What checking a statement again changed of the marks the user left: lines
+// that the account now holds lose their mark, lines it no longer holds get
+// one.
+struct MarksChanged {
+    int unmarked = 0;
+    int marked = 0;
 };
 
 // What importing a statement into an account would do, worked out before
@@ -35,11 +44,21 @@ struct PlannedLine {
 // starts marked.
 class ImportPlan {
 public:
-    ImportPlan(BankStatement statement, AccountRows& rows);
+    // Reports the lines checked through progress; throws WorkStopped when it
+    // asks to stop.
+    ImportPlan(std::shared_ptr<const BankStatement> statement, AccountRows& rows, Progress& progress);
 
-    const BankStatement& statement() const { return statement_; }
+    const BankStatement& statement() const { return *statement_; }
+    // The account the statement was checked against, the only one its rows
+    // may be added to.
+    const QString& account() const { return account_; }
     const std::vector<PlannedLine>& lines() const { return lines_; }
     int markedCount() const;
+    // The line's description as the ledger would keep it.
+    QString description(const PlannedLine& line) const;
+    // 新規, 重複 with the matching CNT, 残高差 with the amount, or 除外 with
+    // the reason.
+    QString verdict(const PlannedLine& line) const;
 
     // Marks or unmarks a line; false for a line that could not be read,
     // which stays unmarked.
@@ -48,6 +67,11 @@ public:
     // as it was, for a text that is no whole number or a category of the
     // other direction.
     void setCode(int index, const QString& typed);
+    // Takes over the marks and typed categories of an earlier check of the
+    // same statement, line by line: only where this check decides otherwise
+    // (a line the account now holds, or no longer holds) does the line take
+    // this check's mark, and the marks changed so are counted.
+    MarksChanged keepChoicesOf(const ImportPlan& earlier);
 
     // The marked lines as the rows to add, in the statement's order; throws
     // MavoError when a balance would not fit in the ledger.
@@ -59,7 +83,10 @@ public:
 private:
     void rebalance();
 
-    BankStatement statement_;
+    std::shared_ptr<const BankStatement> statement_;
+    QString account_;
+    DescriptionColumn descriptionColumn_;
     qint64 startBalance_;
     std::vector<PlannedLine> lines_;
+    std::vector<StoredMatch> duplicates_;
 };

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "BankDate.h"
 #include "CsvFile.h"
 #include "Statement.h"
 #include "StatementCells.h"
@@ -10,101 +9,145 @@
 
 namespace {
 
-// A line of the file with its cells, or the reason it has none.
-struct Record {
-    int line = 0;
-    QStringList cells;
-    QString problem;
+// Whether a line after the header may be one of the bank's closing lines,
+// should it come after the last row with a date: one with fewer cells than
+// the header or an empty date cell always; one whose date cell holds a word
+// ("合計", "件数") when rows with dates came before. A date cell with digits
+// that do not read as a date is a row the user must see refused, as is a
+// word where no row had a date at all.
+enum class Closing : quint8 { Never, AfterRows, Always };
+
+Closing closingOf(const StatementLayout& layout, const QStringList& cells)
+{
+    if (cells.size() < layout.columns)
+        return Closing::Always;
+    const QString date = cells[layout.date].trimmed();
+    if (date.isEmpty())
+        return Closing::Always;
+    return std::none_of(date.begin(), date.end(), [](QChar c) { return c.isDigit(); }) ? Closing::AfterRows
+                                                                                        : Closing::Never;
+}
+
+// The rows after the header, each with how it may close the statement, which
+// is known only once the last row with a date is.
+class Rows {
+public:
+    // expected: about how many lines there are, so that the rows are never
+    // moved to more room (which would hold them twice for a moment).
+    Rows(const StatementLayout& layout, size_t expected) : layout_(layout), reader_(layout)
+    {
+        lines_.reserve(expected);
+        closing_.reserve(expected);
+    }
+
+    void add(const TextLine& text)
+    {
+        if (!text.problem.isEmpty())
+            return keep({.line = text.number, .leftOut = text.problem}, Closing::Never);
+        const std::optional<QStringList> cells = splitCells(text.text);
+        if (!cells)
+            return keep({.line = text.number, .leftOut = QStringLiteral("引用符 \" の対応が取れていません")}, Closing::Never);
+        keep(reader_.read(*cells, text.number), closingOf(layout_, *cells));
+    }
+
+    // The closing lines after the last row with a date set aside, the rows
+    // oldest first.
+    void finish(BankStatement& statement)
+    {
+        std::vector<StatementLine>& lines = statement.lines;
+        lines = std::move(lines_);
+        const auto dated = [](const StatementLine& l) { return !l.date.isEmpty(); };
+        const auto lastDated = std::find_if(lines.rbegin(), lines.rend(), dated);
+        const bool afterRows = lastDated != lines.rend();
+        const size_t first = size_t(lastDated.base() - lines.begin());
+        size_t kept = first;
+        for (size_t i = first; i < lines.size(); ++i) {
+            if (closing_[i] == Closing::Always || (afterRows && closing_[i] == Closing::AfterRows))
+                statement.skipped.push_back({lines[i].line, QStringLiteral("明細の後の行(合計など)です")});
+            else
+                lines[kept++] = std::move(lines[i]);
+        }
+        lines.erase(lines.begin() + qsizetype(kept), lines.end());
+        putOldestFirst(statement);
+    }
+
+private:
+    void keep(StatementLine line, Closing closing)
+    {
+        lines_.push_back(std::move(line));
+        closing_.push_back(closing);
+    }
+
+    // A file whose first dated row is later than its last one lists them
+    // newest first, and is turned round as a whole.
+    static void putOldestFirst(BankStatement& statement)
+    {
+        std::vector<StatementLine>& lines = statement.lines;
+        const auto dated = [](const StatementLine& l) { return !l.date.isEmpty(); };
+        const auto first = std::find_if(lines.begin(), lines.end(), dated);
+        const auto last = std::find_if(lines.rbegin(), lines.rend(), dated);
+        statement.newestFirst = first != lines.end() && first->date > last->date;
+        if (statement.newestFirst)
+            std::reverse(lines.begin(), lines.end());
+    }
+
+    StatementLayout layout_;
+    StatementRowReader reader_;
+    std::vector<StatementLine> lines_;
+    std::vector<Closing> closing_;
 };
 
-Record recordOf(const TextLine& text)
+QString noHeaderMessage(const StatementText& text)
 {
-    if (!text.problem.isEmpty())
-        return {text.number, {}, text.problem};
-    std::optional<QStringList> cells = splitCells(text.text);
-    if (!cells)
-        return {text.number, {}, QStringLiteral("引用符 \" の対応が取れていません")};
-    return {text.number, std::move(*cells), {}};
+    QString message = StatementLayouts::noHeaderMessage();
+    if (text.mixed())
+        message += QStringLiteral("。ﾌｧｲﾙに UTF-8 の行と CP932 の行が混ざっています。文字コードをどちらかにそろえてください");
+    return message;
 }
 
-bool hasDate(const StatementLayout& layout, const Record& record)
-{
-    return record.problem.isEmpty() && record.cells.size() > layout.date
-           && BankDate::read(record.cells[layout.date]).has_value();
-}
+// How many lines pass between two reports of the bytes read.
+constexpr int linesPerReport = 4096;
 
-// After the last row with a date, a line with fewer cells than the header or
-// an empty date cell is the bank's closing lines, not a row; so is one whose
-// date cell holds a word ("合計", "件数") when rows with dates came before. A
-// date cell with digits that do not read as a date is a row the user must
-// see refused, as is a word where no row had a date at all.
-bool closesStatement(const StatementLayout& layout, const Record& record, bool afterRows)
+// The lines of the file at most: each ends at an LF, a CR or both.
+size_t lineEnds(QByteArrayView bytes)
 {
-    if (!record.problem.isEmpty())
-        return false;
-    if (record.cells.size() < layout.columns)
-        return true;
-    const QString date = record.cells[layout.date].trimmed();
-    return date.isEmpty() || (afterRows && std::none_of(date.begin(), date.end(), [](QChar c) { return c.isDigit(); }));
-}
-
-// The rows oldest first: a file whose first dated row is later than its
-// last one lists them newest first, and is turned round as a whole.
-void putOldestFirst(BankStatement& statement)
-{
-    std::vector<StatementLine>& lines = statement.lines;
-    const auto dated = [](const StatementLine& l) { return !l.date.isEmpty(); };
-    const auto first = std::find_if(lines.begin(), lines.end(), dated);
-    const auto last = std::find_if(lines.rbegin(), lines.rend(), dated);
-    statement.newestFirst = first != lines.end() && first->date > last->date;
-    if (statement.newestFirst)
-        std::reverse(lines.begin(), lines.end());
-}
-
-void readRows(BankStatement& statement, const StatementLayout& layout, const std::vector<Record>& rows)
-{
-    const auto lastDated = std::find_if(rows.rbegin(), rows.rend(), [&](const Record& r) { return hasDate(layout, r); });
-    const auto closing = lastDated.base();
-    statement.lines.reserve(rows.size());
-    for (auto row = rows.begin(); row != rows.end(); ++row) {
-        if (row >= closing && closesStatement(layout, *row, lastDated != rows.rend()))
-            statement.skipped.push_back({row->line, QStringLiteral("明細の後の行(合計など)です")});
-        else if (!row->problem.isEmpty())
-            statement.lines.push_back({.line = row->line, .leftOut = row->problem});
-        else
-            statement.lines.push_back(readStatementRow(layout, row->cells, row->line));
-    }
-    putOldestFirst(statement);
+    return size_t(std::max(bytes.count('\n'), bytes.count('\r'))) + 1;
 }
 
 }
 
 namespace StatementReader {
 
-BankStatement read(QByteArrayView bytes)
+BankStatement read(QByteArrayView bytes, Progress& progress)
 {
-    const StatementText text = decodeStatement(bytes);
+    StatementText text(bytes);
     BankStatement statement;
-    statement.encoding = text.encoding;
+    statement.encoding = text.encoding();
     std::optional<StatementLayout> layout;
-    std::vector<Record> rows;
-    rows.reserve(text.lines.size());
-    for (const TextLine& line : text.lines) {
-        Record record = recordOf(line);
-        if (layout)
-            rows.push_back(std::move(record));
-        else if (record.problem.isEmpty() && (layout = StatementLayouts::recognise(record.cells)))
+    std::optional<Rows> rows;
+    TextLine line;
+    for (int count = 1; text.next(line); ++count) {
+        if (count % linesPerReport == 0 && !progress.advance(int(text.bytesRead()), int(bytes.size())))
+            throw WorkStopped(QStringLiteral("明細の読込を中止しました"));
+        if (rows) {
+            rows->add(line);
+            continue;
+        }
+        const std::optional<QStringList> cells = line.problem.isEmpty() ? splitCells(line.text) : std::nullopt;
+        if (cells && (layout = StatementLayouts::recognise(*cells))) {
             statement.layout = layout->name;
-        else
-            statement.skipped.push_back({record.line, QStringLiteral("明細の見出しより前の行です")});
+            rows.emplace(*layout, lineEnds(text.rest()));
+        } else {
+            statement.skipped.push_back({line.number, QStringLiteral("明細の見出しより前の行です")});
+        }
     }
-    if (!layout)
-        throw StatementError(StatementLayouts::noHeaderMessage());
-    readRows(statement, *layout, rows);
+    if (!rows)
+        throw StatementError(noHeaderMessage(text));
+    rows->finish(statement);
     return statement;
 }
 
-BankStatement readFile(const QString& path)
+BankStatement readFile(const QString& path, Progress& progress)
 {
     QByteArray bytes;
     try {
@@ -112,7 +155,7 @@ BankStatement readFile(const QString& path)
     } catch (const MavoError& e) {
         throw StatementError(e.message());
     }
-    return read(bytes);
+    return read(bytes, progress);
 }
 
 }

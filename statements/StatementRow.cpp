@@ -1,5 +1,6 @@
 #include "StatementRow.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "BankAmount.h"
@@ -26,36 +27,58 @@ std::optional<BankAmount::Amount> amountOf(const QString& cell, const QString& f
     return std::nullopt;
 }
 
-QString descriptionOf(const StatementLayout& layout, const QStringList& cells)
+// Cells past the header's are a row split in more places than its header,
+// most often at the comma of an amount written without quotes ("1,000"),
+// which would read every value after it from the wrong column. Empty ones
+// are only a trailing comma.
+bool overflowsHeader(const QStringList& cells, int columns)
 {
-    QStringList parts;
-    for (int k : layout.descriptions) {
-        const QString part = cells[k].trimmed();
-        if (!part.isEmpty())
-            parts << part;
+    return std::any_of(cells.begin() + std::min<qsizetype>(columns, cells.size()), cells.end(),
+                       [](const QString& cell) { return !cell.trimmed().isEmpty(); });
+}
+
+}
+
+StatementLine StatementRowReader::read(const QStringList& cells, int line)
+{
+    StatementLine row;
+    row.line = line;
+    // A row left out still keeps its date, which places it among the rows.
+    if (cells.size() > layout_.date) {
+        if (const std::optional<QString> date = dateOf(cells[layout_.date].trimmed()))
+            row.date = *date;
     }
-    return parts.join(u' ');
+    if (cells.size() < layout_.cellsNeeded()) {
+        row.leftOut = QStringLiteral("列が足りません(%1 列必要なところ %2 列です)").arg(layout_.cellsNeeded()).arg(cells.size());
+    } else if (overflowsHeader(cells, layout_.columns)) {
+        row.leftOut = QStringLiteral("見出しより列が多くあります(見出し %1 列、この行 %2 列)。"
+                                     "金額の「,」が引用符 \" で囲まれていないかもしれません")
+                          .arg(layout_.columns)
+                          .arg(cells.size());
+    } else {
+        row.description = descriptionOf(cells);
+        row.leftOut = refusalOf(cells, row);
+    }
+    return row;
 }
 
 // Why the row cannot be imported; empty when it can.
-QString refusalOf(const StatementLayout& layout, const QStringList& cells, StatementLine& row)
+QString StatementRowReader::refusalOf(const QStringList& cells, StatementLine& row)
 {
-    const QString dateCell = cells[layout.date].trimmed();
+    const QString dateCell = cells[layout_.date].trimmed();
     if (dateCell.isEmpty())
         return QStringLiteral("日付がありません");
-    const std::optional<QString> date = BankDate::read(dateCell);
-    if (!date)
+    if (row.date.isEmpty())
         return QStringLiteral("日付 '%1' を読めません").arg(dateCell);
-    row.date = *date;
     QString refusal;
-    const auto payment = amountOf(cells[layout.payment].trimmed(), QStringLiteral("支払金額"), false, refusal);
+    const auto payment = amountOf(cells[layout_.payment].trimmed(), QStringLiteral("支払金額"), false, refusal);
     if (!payment)
         return refusal;
-    const auto receipt = amountOf(cells[layout.receipt].trimmed(), QStringLiteral("預入金額"), false, refusal);
+    const auto receipt = amountOf(cells[layout_.receipt].trimmed(), QStringLiteral("預入金額"), false, refusal);
     if (!receipt)
         return refusal;
-    if (layout.balance) {
-        const auto balance = amountOf(cells[*layout.balance].trimmed(), QStringLiteral("残高"), true, refusal);
+    if (layout_.balance) {
+        const auto balance = amountOf(cells[*layout_.balance].trimmed(), QStringLiteral("残高"), true, refusal);
         if (!balance)
             return refusal;
         if (!balance->empty)
@@ -70,17 +93,38 @@ QString refusalOf(const StatementLayout& layout, const QStringList& cells, State
     return {};
 }
 
+QString StatementRowReader::descriptionOf(const QStringList& cells)
+{
+    QStringList parts;
+    for (int k : layout_.descriptions) {
+        const QString part = cells[k].trimmed();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return kept(parts.join(u' '));
 }
 
-StatementLine readStatementRow(const StatementLayout& layout, const QStringList& cells, int line)
+std::optional<QString> StatementRowReader::dateOf(const QString& cell)
 {
-    StatementLine row;
-    row.line = line;
-    if (cells.size() < layout.cellsNeeded()) {
-        row.leftOut = QStringLiteral("列が足りません(%1 列必要なところ %2 列です)").arg(layout.cellsNeeded()).arg(cells.size());
-        return row;
+    auto known = dates_.constFind(cell);
+    if (known == dates_.constEnd()) {
+        // A file of dates all different, which no bank writes, keeps no
+        // more than this.
+        if (dates_.size() >= 10'000)
+            dates_.clear();
+        std::optional<QString> date = BankDate::read(cell);
+        if (date)
+            date = kept(*date);
+        known = dates_.insert(cell, date);
     }
-    row.description = descriptionOf(layout, cells);
-    row.leftOut = refusalOf(layout, cells, row);
-    return row;
+    return *known;
+}
+
+QString StatementRowReader::kept(const QString& text)
+{
+    const auto known = texts_.constFind(text);
+    if (known != texts_.constEnd())
+        return *known;
+    texts_.insert(text);
+    return text;
 }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 
 #include "CopyChooser.h"
+#include "FileChooser.h"
 #include "Style.h"
 
 QString programTitle()
@@ -153,7 +153,6 @@ std::optional<int> MessageBoxDialogs::chooseCopy(const QList<QStringList>& rows)
 
 std::optional<QString> MessageBoxDialogs::chooseFileToRead(const QString& folder)
 {
-    const QString path = QFileDialog::getOpenFileName(parent_, QStringLiteral("読み込むファイル"), folder,
-                                                      QStringLiteral("CSV ファイル (*.csv *.CSV);;すべてのファイル (*)"));
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    FileChooser chooser(folder, parent_);
+    return chooser.choose();
 }

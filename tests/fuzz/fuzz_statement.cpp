@@ -82,8 +82,9 @@ void checkStatement(const BankStatement& statement, const QByteArray& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char*>(data), qsizetype(size));
+    SilentProgress progress;
     try {
-        checkStatement(StatementReader::read(file), file);
+        checkStatement(StatementReader::read(file, progress), file);
     } catch (const StatementError&) {
     }
     return 0;

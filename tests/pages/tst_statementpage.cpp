@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 #include "Cp932.h"
 #include "CsvPage.h"
@@ -98,6 +101,22 @@ QStringList importedRows(MainWindowFixture& f)
                                    "||','||ZG||','||TYO from AKZDTY where CNT > 5 order by CNT"));
 }
 
+// A row written while the page is hidden, as another page would write it,
+// and the page shown again.
+void writeElsewhere(MainWindowFixture& f, const QString& sql)
+{
+    f.window->pc->setCurrentWidget(f.window->ts1);
+    f.dm.csq.exec(sql);
+    f.window->pc->setCurrentWidget(&page(f));
+}
+
+bool acceptsInputMethod(QWidget* control)
+{
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(control, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
 QStringList previewColumn(MainWindowFixture& f, int column)
 {
     QStringList texts;
@@ -119,6 +138,12 @@ private slots:
     void mismatchNamed();
     void marksAndCategories();
     void accountsAndFiles();
+    void importsOnlyIntoTheAccountChecked();
+    void choicesSurviveACheckAgain();
+    void escGoesBackAndFileFieldTakesNoInputMethod();
+    void fileDialogStartsInDownloads();
+    void largeStatementCountedAndStopped();
+    void statusTextsWrapBesideTheButton();
 };
 
 void TestStatementPage::banksImportExactly_data()
@@ -198,7 +223,9 @@ void TestStatementPage::againAddsNothingAndCtrlZTakesBack()
     QCOMPARE(importedRows(f).size(), 2);
 
     press(Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(f.dialogs.shown.last().text.contains(QStringLiteral("明細取込の前に戻しますか")));
+    QVERIFY(f.dialogs.shown.at(f.dialogs.shown.size() - 2).text.contains(QStringLiteral("明細取込の前に戻しますか")));
+    QCOMPARE(f.dialogs.shown.last().text,
+             QStringLiteral("明細を確認し直しました。2 行は口座明細と重複しなくなったため、取込の印を付けました"));
     QCOMPARE(f.column(QStringLiteral("select * from AKZDTY order by rowid")), before);
     QCOMPARE(previewColumn(f, 8), (QStringList{"新規", "新規"}));
 }
@@ -283,6 +310,170 @@ void TestStatementPage::accountsAndFiles()
     page(f).m01idE->setFocus();
     press(Qt::Key_Escape);
     QCOMPARE(focused(), f.window->pc->tabBar());
+}
+
+// Lines read for account 1 are never added to another account with account
+// 1's balances: a typed account checks the statement again, and an account
+// whose check fails leaves nothing to import.
+void TestStatementPage::importsOnlyIntoTheAccountChecked()
+{
+    MainWindowFixture f;
+    QVERIFY(openPage(f));
+    writeElsewhere(f, QStringLiteral("insert into AKZLST values (3, 1, '普通', 'ゆうちょ', '303', '3333333', '')"));
+    writeElsewhere(f, QStringLiteral("insert into AKZDTY values (3, 3, '2000/01/01', 1, NULL, 10, 'x', 'y')"));
+    readLines(f, QStringLiteral("2024/05/01,a,500,,99500\n2024/05/02,b,500,,99000\n"));
+    QCOMPARE(previewColumn(f, 5), (QStringList{"99,500", "99,000"}));
+
+    page(f).m01idE->setFocus();
+    retype(QStringLiteral("2"));
+    importMarked();
+    QCOMPARE(f.dialogs.shown.at(f.dialogs.shown.size() - 2).text,
+             QStringLiteral("s.csv の 2 行のうち 2 行を 口座 2 りそな に追加します"));
+    QCOMPARE(importedRows(f), (QStringList{"6,2,2024/05/01,11,500,-,-450,a", "7,2,2024/05/02,11,500,-,-950,b"}));
+
+    page(f).m01idE->setFocus();
+    press(Qt::Key_Down);
+    QCOMPARE(page(f).m01idE->text(), QStringLiteral("3"));
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Kind::Error);
+    QVERIFY2(f.dialogs.shown.last().text.contains(QStringLiteral("残高を読めません")), qPrintable(f.dialogs.shown.last().text));
+    QCOMPARE(page(f).dg6->model()->rowCount(), 0);
+    importMarked();
+    QCOMPARE(f.dialogs.shown.last().text,
+             QStringLiteral("明細を口座 3 ゆうちょ の口座明細と照らし合わせていません。口座IDでEnterｷｰを押して"
+                            "照らし合わせてから取り込んでください."));
+    QCOMPARE(importedRows(f).size(), 2);
+
+    // Back on an account whose check stands, the statement is checked again.
+    press(Qt::Key_Up);
+    QCOMPARE(previewColumn(f, 8), (QStringList{"重複 CNT 6 残高差 -99,950", "重複 CNT 7"}));
+}
+
+// Lines left out with Space and typed categories stay as the user left them
+// when another page's row makes the page check the statement again; a line
+// that the check finds now stored loses its mark, and the user is told.
+void TestStatementPage::choicesSurviveACheckAgain()
+{
+    MainWindowFixture f;
+    QVERIFY(openPage(f));
+    readLines(f, QStringLiteral("2024/05/01,a,100,,99900\n2024/05/02,b,200,,99700\n2024/05/03,c,,300,100000\n"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    type(QStringLiteral("7"));
+    enterCell();
+    const int shown = int(f.dialogs.shown.size());
+
+    writeElsewhere(f, QStringLiteral("insert into AKZDTY values (8, 2, '2024/05/01', 11, 100, NULL, -50, 'a')"));
+    QCOMPARE(previewColumn(f, 0), (QStringList{"○", "", "○"}));
+    QCOMPARE(previewColumn(f, 2), (QStringList{"11", "11", "7"}));
+    QCOMPARE(f.dialogs.shown.size(), shown);
+
+    writeElsewhere(f, QStringLiteral("insert into AKZDTY values (9, 1, '2024/05/01', 11, 100, NULL, 99900, 'a')"));
+    QCOMPARE(previewColumn(f, 0), (QStringList{"", "", "○"}));
+    QCOMPARE(previewColumn(f, 2), (QStringList{"11", "11", "7"}));
+    QCOMPARE(f.dialogs.shown.last().text,
+             QStringLiteral("明細を確認し直しました。1 行は口座明細と重複するようになったため、取込の印を外しました"));
+    importMarked();
+    QCOMPARE(f.column(QStringLiteral("select CNT||','||KID||','||DT||','||KB||','||ifnull(UG,'-')||','||ZG||','||TYO "
+                                     "from AKZDTY where CNT > 9")),
+             QStringList{"10,1,2024/05/03,7,300,100200,c"});
+}
+
+// Esc steps back from 取込(I) to the grid, the file field and the account,
+// as on the other pages; a path is typed without an input method.
+void TestStatementPage::escGoesBackAndFileFieldTakesNoInputMethod()
+{
+    MainWindowFixture f;
+    QVERIFY(openPage(f));
+    QVERIFY(!acceptsInputMethod(page(f).m04flE));
+    readLines(f, QStringLiteral("2024/05/01,a,100,,99900\n"));
+    press(Qt::Key_Return);
+    QCOMPARE(focused(), page(f).m06inB);
+    press(Qt::Key_Escape);
+    QCOMPARE(focused(), page(f).dg6);
+    press(Qt::Key_Escape);
+    QCOMPARE(focused(), page(f).m04flE);
+    press(Qt::Key_Escape);
+    QCOMPARE(focused(), page(f).m01idE);
+}
+
+// F4 opens where statements are downloaded until one has been read, then
+// in the folder of the last one read.
+void TestStatementPage::fileDialogStartsInDownloads()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("ダウンロード/月")));
+
+    MainWindowFixture f;
+    QVERIFY(openPage(f));
+    page(f).m04flE->setFocus();
+    press(Qt::Key_F4);
+    QCOMPARE(f.dialogs.shown.last().text, home.filePath(QStringLiteral("ダウンロード")));
+
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Downloads")));
+    press(Qt::Key_F4);
+    QCOMPARE(f.dialogs.shown.last().text, home.filePath(QStringLiteral("Downloads")));
+
+    const QString statement = home.filePath(QStringLiteral("ダウンロード/月/s.csv"));
+    writeFile(statement, QStringLiteral("日付,摘要,支払,入金\n2024/05/01,a,100,\n").toUtf8());
+    f.dialogs.files << statement;
+    page(f).m04flE->setFocus();
+    press(Qt::Key_F4);
+    QCOMPARE(page(f).dg6->model()->rowCount(), 1);
+    page(f).m04flE->setFocus();
+    press(Qt::Key_F4);
+    QCOMPARE(f.dialogs.shown.last().text, home.filePath(QStringLiteral("ダウンロード/月")));
+}
+
+// A long statement's counts are grouped by thousands; reading it can be
+// stopped, and then nothing is left to import.
+void TestStatementPage::largeStatementCountedAndStopped()
+{
+    MainWindowFixture f;
+    QVERIFY(openPage(f));
+    QString lines;
+    for (int k = 0; k < 5000; ++k)
+        lines += QStringLiteral("2024/05/01,a,1,,\n");
+    readLines(f, lines);
+    QVERIFY2(page(f).m05smL->text().startsWith(QStringLiteral("見出しから判断の明細 5,000 行(取込 5,000 行)")),
+             qPrintable(page(f).m05smL->text()));
+
+    f.dialogs.stopAt = 1;
+    readStatement(f, QStringLiteral("s.csv"));
+    QCOMPARE(f.dialogs.watched.last().label, QStringLiteral("明細を読み込んでいます"));
+    QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("明細の読込を中止しました"));
+    QCOMPARE(page(f).dg6->model()->rowCount(), 0);
+    QCOMPARE(page(f).m05smL->text(), QString());
+    importMarked();
+    QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("明細ﾌｧｲﾙを読み込んでください(F4ｷｰで選べます)"));
+    QCOMPARE(importedRows(f), QStringList());
+}
+
+// A long verdict or summary wraps in the room left of 取込(I), and is shown
+// whole.
+void TestStatementPage::statusTextsWrapBesideTheButton()
+{
+    MainWindowFixture f;
+    QVERIFY(openPage(f));
+    readLines(f, QStringLiteral("2024/05/01,a,1,000,,99000\n"));
+    for (QLabel* status : {page(f).m05smL, page(f).m07lnL}) {
+        QVERIFY(!status->text().isEmpty());
+        QVERIFY2(status->geometry().right() < page(f).m06inB->geometry().left(), qPrintable(status->objectName()));
+        QVERIFY2(status->heightForWidth(status->width()) <= status->height(), qPrintable(status->objectName()));
+        QVERIFY(status->geometry().bottom() < status->parentWidget()->height());
+    }
+    QLabel* verdict = page(f).m07lnL;
+    QVERIFY(verdict->heightForWidth(verdict->width()) > verdict->fontMetrics().lineSpacing());
 }
 
 QTEST_MAIN(TestStatementPage)

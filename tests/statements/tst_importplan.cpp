@@ -39,9 +39,9 @@ struct Fixture {
 
 // "2024/01/05 -500 +0 =9500 ｺﾝﾋﾞﾆ" per line; "=?" for no bank balance, "✗"
 // for a line the reader left out.
-BankStatement statementOf(const QStringList& lines)
+std::shared_ptr<const BankStatement> statementOf(const QStringList& lines)
 {
-    BankStatement statement;
+    auto statement = std::make_shared<BankStatement>();
     int number = 1;
     for (const QString& text : lines) {
         const QStringList v = text.split(u' ');
@@ -57,16 +57,19 @@ BankStatement statementOf(const QStringList& lines)
                 line.bankBalance = v[3].mid(1).toLongLong();
             line.description = v.value(4);
         }
-        statement.lines.push_back(line);
+        statement->lines.push_back(line);
     }
     return statement;
 }
+
+// Checks that nobody watches.
+SilentProgress silent;
 
 QStringList verdicts(const ImportPlan& plan)
 {
     QStringList all;
     for (const PlannedLine& line : plan.lines())
-        all << (line.marked ? QStringLiteral("○") : QStringLiteral("・")) + line.verdict();
+        all << (line.marked ? QStringLiteral("○") : QStringLiteral("・")) + plan.verdict(line);
     return all;
 }
 
@@ -81,6 +84,7 @@ private slots:
     void learnedCode_data();
     void learnedCode();
     void toggleCarriesBalances();
+    void checkedAgainKeepsChoices();
     void unreadableLastBalanceRefused();
     void codeFollowsDirection();
     void addsAfterHighestCount();
@@ -135,7 +139,7 @@ void TestImportPlan::verdicts()
     QFETCH(QStringList, lines);
     Fixture f(rows);
     AccountRows account(f.db, QStringLiteral("1"));
-    const ImportPlan plan(statementOf(lines), account);
+    const ImportPlan plan(statementOf(lines), account, silent);
     QTEST(::verdicts(plan), "expected");
     QTEST(plan.balanceVerdict(), "agreement");
 }
@@ -163,6 +167,11 @@ void TestImportPlan::learnedCode_data()
         << QStringLiteral("(9, 1, '2024/01/01', 15, 5, NULL, 5, 'a'), (3, 1, '2024/01/02', 12, 5, NULL, 0, 'a')")
         << "2024/02/01 -1 +0 =? a" << qint64(15);
     QTest::newRow("an empty account pays with 11") << QString() << "2024/02/01 -1 +0 =? a" << qint64(11);
+    QTest::newRow("of codes used equally, the lowest, though another was used last")
+        << QStringLiteral("(1, 1, '2024/01/01', 16, 5, NULL, 5, 'a'), (2, 1, '2024/01/02', 12, 5, NULL, 0, 'b'),"
+                          "(3, 1, '2024/01/03', 12, 5, NULL, 0, 'c'), (4, 1, '2024/01/04', 16, 5, NULL, 0, 'd'),"
+                          "(5, 1, '2024/01/05', 18, 5, NULL, 0, 'e')")
+        << "2024/02/01 -1 +0 =? new" << qint64(12);
     QTest::newRow("the description as stored, cut")
         << QStringLiteral("(1, 1, '2024/01/01', 15, 5, NULL, 5, 'ABCDEFGH')") << "2024/02/01 -1 +0 =? ABCDEFGHIJ"
         << qint64(15);
@@ -174,7 +183,7 @@ void TestImportPlan::learnedCode()
     QFETCH(QString, line);
     Fixture f(rows);
     AccountRows account(f.db, QStringLiteral("1"));
-    const ImportPlan plan(statementOf({line}), account);
+    const ImportPlan plan(statementOf({line}), account, silent);
     QTEST(plan.lines().front().code, "code");
 }
 
@@ -184,7 +193,7 @@ void TestImportPlan::toggleCarriesBalances()
 {
     Fixture f(QStringLiteral("(1, 1, '2024/01/01', 1, NULL, 1000, 1000, 'a')"));
     AccountRows account(f.db, QStringLiteral("1"));
-    ImportPlan plan(statementOf({"2024/01/02 -100 +0 =900 b", "2024/01/03 -200 +0 =700 c"}), account);
+    ImportPlan plan(statementOf({"2024/01/02 -100 +0 =900 b", "2024/01/03 -200 +0 =700 c"}), account, silent);
     QVERIFY(plan.toggle(0));
     QCOMPARE(plan.markedCount(), 1);
     QCOMPARE(plan.lines()[1].balance, std::optional<qint64>(800));
@@ -193,9 +202,40 @@ void TestImportPlan::toggleCarriesBalances()
     QVERIFY(plan.toggle(0));
     QCOMPARE(plan.balanceVerdict(), QStringLiteral("銀行の残高と一致しています"));
 
-    ImportPlan withLeftOut(statementOf({"✗"}), account);
+    ImportPlan withLeftOut(statementOf({"✗"}), account, silent);
     QVERIFY(!withLeftOut.toggle(0));
     QCOMPARE(withLeftOut.markedCount(), 0);
+}
+
+// A second check of the same statement keeps the user's marks and typed
+// categories line by line; only a line whose verdict changed takes the new
+// check's mark, and is counted.
+void TestImportPlan::checkedAgainKeepsChoices()
+{
+    Fixture f(QStringLiteral("(1, 1, '2024/01/01', 1, NULL, 1000, 1000, 'a'), (2, 1, '2024/01/02', 11, 100, NULL, 900, 'b')"));
+    const auto statement = statementOf({"2024/01/02 -100 +0 =900 b", "2024/01/03 -200 +0 =700 c",
+                                        "2024/01/04 -300 +0 =400 d", "2024/01/05 -0 +50 =450 e"});
+    AccountRows before(f.db, QStringLiteral("1"));
+    ImportPlan earlier(statement, before, silent);
+    QVERIFY(earlier.toggle(1));
+    earlier.setCode(2, QStringLiteral("17"));
+    earlier.setCode(3, QStringLiteral("7"));
+    QCOMPARE(::verdicts(earlier), (QStringList{"・重複 CNT 2", "・新規", "○残高差 200", "○新規"}));
+
+    // Line 1 is no longer stored, line 4 now is.
+    fixture::execAll(f.db.handle(), QStringLiteral("delete from AKZDTY where CNT = 2;"
+                                                   "insert into AKZDTY values (3, 1, '2024/01/01', 11, 100, NULL, 900, 'b'),"
+                                                   " (4, 1, '2024/01/04', 11, 300, NULL, 600, 'd')"));
+    AccountRows after(f.db, QStringLiteral("1"));
+    ImportPlan again(statement, after, silent);
+    const MarksChanged changed = again.keepChoicesOf(earlier);
+    QCOMPARE(changed.marked, 1);
+    QCOMPARE(changed.unmarked, 1);
+    QCOMPARE(::verdicts(again), (QStringList{"○残高差 -400", "・新規", "・重複 CNT 4", "○新規"}));
+    QCOMPARE(again.lines()[2].code, qint64(17));
+    QCOMPARE(again.lines()[3].code, qint64(7));
+    QCOMPARE(again.lines()[0].code, qint64(11));
+    QCOMPARE(again.rowsToAdd().size(), size_t(2));
 }
 
 // Carrying on from a balance that is no number would make every new balance
@@ -212,7 +252,7 @@ void TestImportPlan::codeFollowsDirection()
 {
     Fixture f;
     AccountRows account(f.db, QStringLiteral("1"));
-    ImportPlan plan(statementOf({"2024/01/02 -100 +0 =? b", "2024/01/03 -0 +100 =? c"}), account);
+    ImportPlan plan(statementOf({"2024/01/02 -100 +0 =? b", "2024/01/03 -0 +100 =? c"}), account, silent);
     QVERIFY_THROWS_EXCEPTION(MavoError, plan.setCode(0, QStringLiteral("5")));
     QVERIFY_THROWS_EXCEPTION(MavoError, plan.setCode(0, QStringLiteral("1x")));
     QVERIFY_THROWS_EXCEPTION(MavoError, plan.setCode(1, QStringLiteral("11")));
@@ -231,8 +271,8 @@ void TestImportPlan::addsAfterHighestCount()
     Fixture f(QStringLiteral("(1, 1, '2024/01/01', 1, NULL, 1000, 1000, 'a'), (41, 2, '2024/01/01', 1, NULL, 5, 5, 'b')"));
     AccountRows account(f.db, QStringLiteral("1"));
     const ImportPlan plan(statementOf({"2024/01/02 -100 +0 =900 ｽｰﾊﾟｰﾏｰｹｯﾄ東町店", "2024/01/03 -0 +50 =950 c"}),
-                          account);
-    QCOMPARE(ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd()), qint64(42));
+                          account, silent);
+    QCOMPARE(ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd(), silent), qint64(42));
     QCOMPARE(f.stored(QStringLiteral("select CNT, KID, DT, KB, HG, UG, ZG, TYO from AKZDTY where CNT > 41")),
              (QStringList{"42,1,'2024/01/02',11,100,NULL,900,'ｽｰﾊﾟｰﾏｰｹ'", "43,1,'2024/01/03',1,NULL,50,950,'c'"}));
 }
@@ -243,9 +283,19 @@ void TestImportPlan::failedAddLeavesNothing()
     fixture::execAll(f.db.handle(), QStringLiteral("create trigger refuse before insert on AKZDTY when new.TYO = 'bad'"
                                                    " begin select raise(abort, 'refused'); end;"));
     AccountRows account(f.db, QStringLiteral("1"));
-    const ImportPlan plan(statementOf({"2024/01/02 -100 +0 =900 fine", "2024/01/03 -0 +50 =950 bad"}), account);
+    const ImportPlan plan(statementOf({"2024/01/02 -100 +0 =900 fine", "2024/01/03 -0 +50 =950 bad"}), account, silent);
     const QStringList before = f.stored();
-    QVERIFY_THROWS_EXCEPTION(MavoError, ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd()));
+    QVERIFY_THROWS_EXCEPTION(MavoError, ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd(), silent));
+    QCOMPARE(f.stored(), before);
+
+    // Stopped after thousands of rows were written, the import takes them back.
+    struct StopAtSecondReport : Progress {
+        int reports = 0;
+        bool advance(int, int) override { return ++reports < 2; }
+    } stopping;
+    const std::vector<ImportedRow> many(10'000, ImportedRow{QStringLiteral("2024/01/02"), 11, 1, 0, 999, QStringLiteral("x")});
+    QVERIFY_THROWS_EXCEPTION(WorkStopped, ImportLedger::addRows(f.db, QStringLiteral("1"), many, stopping));
+    QCOMPARE(stopping.reports, 2);
     QCOMPARE(f.stored(), before);
 }
 
@@ -258,10 +308,10 @@ void TestImportPlan::overlappingStatementsAddEachLineOnce()
     const QStringList overlap{"2024/01/31 -100 +0 =800 x", "2024/02/01 -100 +0 =700 x", "2024/02/01 -100 +0 =600 x"};
     for (const QStringList& lines : {january, overlap, january, overlap}) {
         AccountRows account(f.db, QStringLiteral("1"));
-        const ImportPlan plan(statementOf(lines), account);
+        const ImportPlan plan(statementOf(lines), account, silent);
         QCOMPARE(plan.balanceVerdict(), QStringLiteral("銀行の残高と一致しています"));
         if (plan.markedCount() > 0)
-            ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd());
+            ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd(), silent);
     }
     QCOMPARE(f.stored(QStringLiteral("select count(*), sum(HG), min(ZG) from AKZDTY where KID = 1")),
              QStringList{"5,400,600"});

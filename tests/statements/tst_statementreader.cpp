@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QtTest>
 
 #include "Cp932.h"
@@ -33,6 +35,12 @@ const QString smbc = QStringLiteral(
     "H31.4.30,,500,ﾌﾘｺﾐ,19500\n"
     "R1.5.7,200,,ﾃｽｳﾘｮｳ,19300\n");
 
+BankStatement readBytes(QByteArrayView bytes)
+{
+    SilentProgress progress;
+    return StatementReader::read(bytes, progress);
+}
+
 QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
 {
     const QString path = folder.filePath(name);
@@ -58,6 +66,9 @@ private slots:
     void setsAsideLinesAroundTheRows();
     void refusesFilesWithoutHeader_data();
     void refusesFilesWithoutHeader();
+    void namesTheEncoding_data();
+    void namesTheEncoding();
+    void reportsAndStops();
     void readsFile();
     void refusesFiles_data();
     void refusesFiles();
@@ -112,7 +123,7 @@ void TestStatementReader::readsLayouts()
     QFETCH(QString, layout);
     QFETCH(bool, newestFirst);
     QFETCH(QStringList, lines);
-    const BankStatement statement = StatementReader::read(file.toUtf8());
+    const BankStatement statement = readBytes(file.toUtf8());
     QCOMPARE(statement.layout, layout);
     QCOMPARE(statement.newestFirst, newestFirst);
     QCOMPARE(shownLines(statement), lines);
@@ -139,6 +150,14 @@ void TestStatementReader::readsEncodings_data()
         << "CP932"
         << QStringList{"2 2023/01/05 -10 +0 =? ガス", "3 ✗ 文字コード CP932 として読めない文字を含んでいます",
                        "4 2023/01/07 -20 +0 =? 水道"};
+    QTest::newRow("CP932 with a line in UTF-8, which CP932 would read as other characters")
+        << cp932(header + QStringLiteral("\n2023/1/5,ガス,10,\n")) + QStringLiteral("2023/1/6,日本,10,\n").toUtf8()
+               + cp932(QStringLiteral("2023/1/7,ﾃｰ,20,\n"))
+        << "CP932"
+        << QStringList{"2 2023/01/05 -10 +0 =? ガス",
+                       "3 ✗ この行は UTF-8 で、ﾌｧｲﾙの他の行は CP932 です。文字化けを防ぐため読みません"
+                       "(ﾌｧｲﾙの文字コードをどちらかにそろえてください)",
+                       "4 2023/01/07 -20 +0 =? ﾃｰ"};
     QTest::newRow("UTF-8 with BOM and a line that is no UTF-8")
         << "\xEF\xBB\xBF" + (header + QStringLiteral("\n2023/1/5,ガス,10,\n")).toUtf8() + "2023/1/6,\xff,10,\n"
                + QByteArray("2023/1/7,x\0y,10,\n", 17) + "2023/1/8,z,30,\n"
@@ -152,7 +171,7 @@ void TestStatementReader::readsEncodings()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, encoding);
     QFETCH(QStringList, lines);
-    const BankStatement statement = StatementReader::read(bytes);
+    const BankStatement statement = readBytes(bytes);
     QCOMPARE(statement.encoding, encoding);
     QCOMPARE(shownLines(statement), lines);
 }
@@ -176,7 +195,7 @@ void TestStatementReader::setsAsideLinesAroundTheRows()
         "   \n"
         ",合計,200,50,\n"
         "件数,3,,,\n");
-    const BankStatement statement = StatementReader::read(file.toUtf8());
+    const BankStatement statement = readBytes(file.toUtf8());
     QCOMPARE(shownSkipped(statement),
              (QStringList{"1 明細の見出しより前の行です", "2 明細の見出しより前の行です",
                           "12 明細の後の行(合計など)です", "13 明細の後の行(合計など)です"}));
@@ -197,11 +216,75 @@ void TestStatementReader::refusesFilesWithoutHeader_data()
     QTest::newRow("header with a quote left open") << QStringLiteral("日付,\"摘要,支払,入金\n").toUtf8();
 }
 
+// A file in UTF-16 is refused by its encoding's name, with or without a byte
+// order mark; so is a code page 932 file whose header is UTF-8.
+void TestStatementReader::namesTheEncoding_data()
+{
+    const QString file = QStringLiteral("日付,摘要,支払,入金\r\n2023/1/5,ｶﾞｽ,10,\r\n");
+    const auto utf16 = [&](QStringConverter::Encoding encoding) { return QByteArray(QStringEncoder(encoding)(file)); };
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("UTF-16LE with BOM")
+        << "\xFF\xFE" + utf16(QStringConverter::Utf16LE) << "明細ﾌｧｲﾙの文字コードが UTF-16 です";
+    QTest::newRow("UTF-16BE with BOM")
+        << "\xFE\xFF" + utf16(QStringConverter::Utf16BE) << "明細ﾌｧｲﾙの文字コードが UTF-16 です";
+    QTest::newRow("UTF-16LE without BOM") << utf16(QStringConverter::Utf16LE) << "明細ﾌｧｲﾙの文字コードが UTF-16 です";
+    QTest::newRow("a UTF-8 header above CP932 rows")
+        << file.toUtf8() + cp932(QStringLiteral("2023/1/6,表示,10,\r\n"))
+        << "ﾌｧｲﾙに UTF-8 の行と CP932 の行が混ざっています";
+}
+
+void TestStatementReader::namesTheEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    try {
+        readBytes(bytes);
+        QFAIL("read a file in an encoding it cannot read");
+    } catch (const StatementError& e) {
+        QVERIFY2(e.message().contains(said), qPrintable(e.message()));
+    }
+}
+
+// A large file reports how far it has read, and stops when asked.
+void TestStatementReader::reportsAndStops()
+{
+    QString file = QStringLiteral("日付,摘要,支払,入金\n");
+    for (int k = 0; k < 10'000; ++k)
+        file += QStringLiteral("2023/1/5,ｶﾞｽ,%1,\n").arg(k + 1);
+    const QByteArray bytes = file.toUtf8();
+
+    struct Watching : Progress {
+        QList<int> reports;
+        int stopAfter = -1;
+        bool advance(int done, int total) override
+        {
+            if (total != bytesTotal)
+                qFatal("reported a total of %d", total);
+            reports << done;
+            return reports.size() != stopAfter;
+        }
+        int bytesTotal = 0;
+    };
+    Watching watching;
+    watching.bytesTotal = int(bytes.size());
+    QCOMPARE(StatementReader::read(bytes, watching).lines.size(), size_t(10'000));
+    QVERIFY(watching.reports.size() >= 2);
+    QVERIFY(std::is_sorted(watching.reports.begin(), watching.reports.end()));
+    QVERIFY(watching.reports.last() < bytes.size());
+
+    Watching stopping;
+    stopping.bytesTotal = int(bytes.size());
+    stopping.stopAfter = 1;
+    QVERIFY_THROWS_EXCEPTION(WorkStopped, StatementReader::read(bytes, stopping));
+    QCOMPARE(stopping.reports.size(), 1);
+}
+
 void TestStatementReader::refusesFilesWithoutHeader()
 {
     QFETCH(QByteArray, bytes);
     try {
-        StatementReader::read(bytes);
+        readBytes(bytes);
         QFAIL("read a file without a header");
     } catch (const StatementError& e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("明細の見出し行が見つかりません。日付(日付・年月日・取引日など)")),
@@ -213,7 +296,8 @@ void TestStatementReader::readsFile()
 {
     QTemporaryDir folder;
     const QString path = writeFile(folder, QStringLiteral("明細.csv"), cp932(smbc));
-    const BankStatement statement = StatementReader::readFile(path);
+    SilentProgress progress;
+    const BankStatement statement = StatementReader::readFile(path, progress);
     QCOMPARE(statement.encoding, QStringLiteral("CP932"));
     QCOMPARE(statement.lines.size(), size_t(3));
 }
@@ -252,7 +336,8 @@ void TestStatementReader::refusesFiles()
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     }
     try {
-        StatementReader::readFile(path);
+        SilentProgress progress;
+        StatementReader::readFile(path, progress);
         QFAIL("read what is no statement file");
     } catch (const StatementError& e) {
         QCOMPARE(e.message(), QStringLiteral("読込ﾌｧｲﾙ %1 を読めません(%2)").arg(path, reason));

@@ -9,7 +9,8 @@ namespace {
 StatementLine onlyRow(const QString& row)
 {
     const QString file = QStringLiteral("日付,摘要,支払,入金,残高\n") + row + u'\n';
-    const BankStatement statement = StatementReader::read(file.toUtf8());
+    SilentProgress progress;
+    const BankStatement statement = StatementReader::read(file.toUtf8(), progress);
     if (statement.lines.size() != 1)
         qFatal("expected one row, got %d", int(statement.lines.size()));
     return statement.lines.front();
@@ -50,14 +51,23 @@ void TestStatementValues::readsDates_data()
     QTest::newRow("first year 元") << "令和元年5月1日" << "2019/05/01";
     QTest::newRow("full-width era date") << "Ｈ３０．１２．０５" << "2018/12/05";
     QTest::newRow("era in one character") << "㍻30年12月5日" << "2018/12/05";
+    QTest::newRow("Reiwa's first day") << "R1.5.1" << "2019/05/01";
+    QTest::newRow("first year 元 by letter") << "R元.5.1" << "2019/05/01";
+    QTest::newRow("era letter with kanji") << "H31年5月1日" << "2019/05/01";
+    QTest::newRow("Heisei 31 after the change") << "H31.5.1" << "2019/05/01";
+    QTest::newRow("Heisei 31 in kanji after the change") << "平成31年5月1日" << "2019/05/01";
+    QTest::newRow("Heisei 31 to the year's end") << "平成31年12月31日" << "2019/12/31";
+    QTest::newRow("Showa 64 after the change") << "S64.1.8" << "1989/01/08";
     QTest::newRow("no 13th month") << "2023/13/01" << "";
     QTest::newRow("no 30 February") << "2023/2/30" << "";
     QTest::newRow("29 February of a leap year") << "2024/2/29" << "2024/02/29";
     QTest::newRow("mixed separators") << "2023/4-22" << "";
     QTest::newRow("two-digit year") << "23/4/22" << "";
-    QTest::newRow("Showa after its end") << "S64.1.8" << "";
+    QTest::newRow("Showa after its last year") << "S65.1.1" << "";
     QTest::newRow("Heisei before its start") << "H1.1.7" << "";
-    QTest::newRow("Heisei after its end") << "H31.5.1" << "";
+    QTest::newRow("Heisei after its last year") << "H32.1.1" << "";
+    QTest::newRow("Reiwa before its start") << "R1.4.30" << "";
+    QTest::newRow("Reiwa 元 before its start") << "令和元年4月30日" << "";
     QTest::newRow("era year 0") << "R0.5.1" << "";
     QTest::newRow("unknown era") << "T5.1.4" << "";
     QTest::newRow("words") << "前月繰越" << "";
@@ -122,6 +132,11 @@ void TestStatementValues::leavesOutRows_data()
     QTest::newRow("a zero is no amount") << "2023/4/1,給与,0,300," << "2 2023/04/01 -0 +300 =? 給与";
     QTest::newRow("negative balance of an overdrawn account")
         << "2023/4/1,振込,1000,,-500" << "2 2023/04/01 -1000 +0 =-500 振込";
+    QTest::newRow("negative balance with a white triangle")
+        << "2023/4/1,振込,1000,,△500" << "2 2023/04/01 -1000 +0 =-500 振込";
+    QTest::newRow("negative balance with a black triangle")
+        << "2023/4/1,振込,1000,,▲500" << "2 2023/04/01 -1000 +0 =-500 振込";
+    QTest::newRow("a trailing comma is no cell") << "2023/4/1,振込,1000,,5000," << "2 2023/04/01 -1000 +0 =5000 振込";
     QTest::newRow("bad receipt") << "2023/4/1,給与,,1O0," << "2 ✗ 預入金額 '1O0' を読めません";
     QTest::newRow("bad balance") << "2023/4/1,振込,1000,,5千" << "2 ✗ 残高 '5千' を読めません";
     QTest::newRow("both") << "2023/4/1,振込,1000,2000," << "2 ✗ 支払と預入の両方に金額があります";
@@ -137,6 +152,9 @@ void TestStatementValues::leavesOutRows_data()
     QTest::newRow("balance beyond 32 bits below") << "2023/4/1,振込,1,,-2147483648"
                                                   << "2 ✗ 残高 '-2147483648' は金額が大きすぎます(2,147,483,647 円まで)";
     QTest::newRow("too few cells") << "2023/4/1,振込,1000" << "2 ✗ 列が足りません(5 列必要なところ 3 列です)";
+    QTest::newRow("an amount's comma without quotes")
+        << "2023/4/1,振込,1,000,,250"
+        << "2 ✗ 見出しより列が多くあります(見出し 5 列、この行 6 列)。金額の「,」が引用符 \" で囲まれていないかもしれません";
 }
 
 void TestStatementValues::leavesOutRows()
