@@ -133,12 +133,12 @@ void CashBookPage::d12dtEKeyDown(int key, Qt::KeyboardModifiers shift)
 
 void CashBookPage::d13sgEExit()
 {
-    uc5Zg();
+    previewLeaving(d13sgE);
 }
 
 void CashBookPage::d14ngEExit()
 {
-    uc5Zg();
+    previewLeaving(d14ngE);
 }
 
 void CashBookPage::d16tyEKeyDown(int key)

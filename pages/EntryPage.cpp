@@ -54,6 +54,11 @@ QString joined(const QString& condition, const QString& more)
     return condition.isEmpty() ? more : condition + QStringLiteral(" and ") + more;
 }
 
+QString outOfRange(const QString& caption, const QString& text)
+{
+    return QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)").arg(caption, text);
+}
+
 // A balance read as empty text counts as 0, as a NULL does.
 int balanceOf(const Field& zg)
 {
@@ -404,7 +409,7 @@ QString EntryPage::refusalOf(const EntryColumn& column, const ColumnStructure& s
     if (!number)
         return TypedAmount::refusal(column.caption, text);
     if (!Numbers::isInt(*number))
-        return QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)").arg(column.caption, text);
+        return outOfRange(column.caption, text);
     setTextOf(column.control, *number);
     return {};
 }
@@ -441,8 +446,11 @@ int EntryPage::previewAmount(const QLineEdit* field) const
     const QString text = field->text();
     if (text.isEmpty())
         return 0;
-    if (const std::optional<QString> amount = TypedAmount::read(text))
+    if (const std::optional<QString> amount = TypedAmount::read(text)) {
+        if (!Numbers::isInt(*amount))
+            throw MavoError(outOfRange(captionOf(field), text));
         return Numbers::toInt(*amount);
+    }
     if (d.previewCountsNonNumbersAsZero && !IsNum(text))
         return 0;
     throw MavoError(TypedAmount::refusal(captionOf(field), text));
@@ -461,6 +469,19 @@ qint64 EntryPage::workedOutBalance()
 {
     const int previous = previousBalance();
     return qint64(previous) - previewAmount(paidOut) + previewAmount(received);
+}
+
+// A bad amount in the other field was named when that field was left: the
+// preview leaves the balance as it is instead of naming it a second time.
+void EntryPage::previewLeaving(const QLineEdit* left)
+{
+    previewAmount(left);
+    try {
+        previewAmount(left == paidOut ? received : paidOut);
+    } catch (const MavoError&) {
+        return;
+    }
+    preview();
 }
 
 void EntryPage::preview()

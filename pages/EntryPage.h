@@ -97,6 +97,8 @@ protected:
     // stored.
     bool execute();
     void preview();
+    // The preview as an amount field is left.
+    void previewLeaving(const QLineEdit* left);
     void search();
     // An empty date field takes the date of the cursor's current row.
     void fillDate();

@@ -131,8 +131,17 @@ void TestCashBookChecks::previewFailureLeavesBalance_data()
     QTest::newRow("withdrawal overflows below")
         << "-2147483000" << "1000" << "" << QStringList{overflow, overflow} << "";
     QTest::newRow("last value that fits") << "2147483000" << "" << "647" << QStringList{} << "2147483647";
+    // A bad amount is named once, as its own field is left, not again as
+    // the next field is.
     QTest::newRow("withdrawal with a letter")
-        << "500" << "12a" << "" << QStringList(2, "出金額 '12a' は整数ではありません。1200 や 1,200 の形で入力してください.")
+        << "500" << "12a" << "" << QStringList{"出金額 '12a' は整数ではありません。1200 や 1,200 の形で入力してください."}
+        << "";
+    QTest::newRow("withdrawal out of range")
+        << "500" << "99999999999" << "" << QStringList{"出金額 '99999999999' は範囲外です(整数のオーバーフロー)"}
+        << "";
+    QTest::newRow("both amounts bad")
+        << "500" << "12a" << "x" << QStringList{"出金額 '12a' は整数ではありません。1200 や 1,200 の形で入力してください.",
+                                            "入金額 'x' は整数ではありません。1200 や 1,200 の形で入力してください."}
         << "";
 }
 
