@@ -129,3 +129,38 @@ close_mavo
 rows=$(sqlite3 "$db" "select CNT, DT, quote(SG), quote(NG), ZG, TYO from AKZGIO order by CNT")
 expected=$'1|2022/10/07|NULL|10|10|繰越\n2|2022/10/15|680|NULL|-670|ｽｰﾊﾟｰ\n3|2022/10/15|680|NULL|-1350|ｽｰﾊﾟｰ'
 [ "$rows" = "$expected" ] || fail "AKZGIO holds:"$'\n'"$rows"
+
+# A description converted to kanji keeps the kana it was composed from: でんしゃ
+# converted to 電車 is stored with its withdrawal; after a restart, で
+# committed offers it and ↓ Enter takes it with its withdrawal.
+start_mavo
+key Return Return Return Return        # the description, where the input method is asked
+im_on
+key Escape Escape Escape Escape        # back to the date
+romaji 20
+key Return                             # commits the date
+key Return                             # to the withdrawal
+romaji 170
+key Return Return Return               # deposit, balance, the description
+romaji densha
+key space                              # converts: Mozc's first candidate
+sleep 0.5
+key Return                             # commits 電車
+key Return Return                      # the button, register
+close_mavo
+stored=$(sqlite3 "$db" "select TYO from AKZGIO where CNT = 4")
+[ "$stored" = 電車 ] || fail "でんしゃ converted was stored as '$stored'"
+reading=$(sqlite3 "$db" "select YOMI from TYOYOMI where TYO = '電車'")
+[ "$reading" = でんしゃ ] || fail "電車 was kept with the reading '$reading'"
+
+start_mavo
+key Return Return Return Return        # date, withdrawal, deposit, balance: the description
+im_on
+romaji de
+key Return                             # commits で: the field holds ﾃﾞ
+key Down Return                        # takes 電車 and its 170
+key Return Return                      # the button, register
+close_mavo
+rows=$(sqlite3 "$db" "select CNT, quote(SG), TYO from AKZGIO where CNT > 3 order by CNT")
+expected=$'4|170|電車\n5|170|電車'
+[ "$rows" = "$expected" ] || fail "after で ↓ Enter AKZGIO holds:"$'\n'"$rows"
