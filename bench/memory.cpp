@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -9,19 +7,12 @@
 #include "Benchmarks.h"
 #include "Builder.h"
 #include "Data.h"
+#include "HeapInUse.h"
 #include "PairTable.h"
 #include "Pairs.h"
 #include "Plain.h"
 
 namespace {
-
-// Blocks of the main arena and of the others, and blocks mapped on their own
-// (the large arrays).
-double heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd);
-}
 
 // The highest heap in use while it watches, sampled from a thread of its own.
 class HeapPeak {
