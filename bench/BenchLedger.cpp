@@ -10,8 +10,11 @@
 
 #include "BenchWindow.h"
 #include "CsvPage.h"
+#include "DescriptionCounts.h"
+#include "DescriptionReadings.h"
 #include "LedgerGenerator.h"
 #include "NewLedger.h"
+#include "Sqlite.h"
 #include "SummaryPage.h"
 
 namespace {
@@ -42,6 +45,17 @@ void buildSummaryAndExport(const QString& folder)
         window.ts4->uq5CSV(kind);
 }
 
+// A ledger in use has counted its descriptions since the first key typed
+// into one.
+void countDescriptions(const QString& path)
+{
+    Connection db;
+    db.open(path);
+    DescriptionCounts::ensure(db, {QStringLiteral("AKZGIO"), QString()});
+    DescriptionCounts::ensure(db, {QStringLiteral("AKZDTY"), QStringLiteral("KID")});
+    DescriptionReadings::ensure(db);
+}
+
 void generate(const QString& folder, int rows)
 {
     QDir().mkpath(folder);
@@ -54,6 +68,7 @@ void generate(const QString& folder, int rows)
     shape.first = firstDay;
     shape.days = int(firstDay.daysTo(firstDay.addYears(years)));
     stopOn(fillLedger(QDir(folder).filePath(QStringLiteral("SQDB.DB")), shape));
+    countDescriptions(QDir(folder).filePath(QStringLiteral("SQDB.DB")));
     buildSummaryAndExport(folder);
 }
 

@@ -6,6 +6,7 @@
 
 #include "CsvFile.h"
 #include "CsvFormat.h"
+#include "DescriptionCounts.h"
 #include "FieldValue.h"
 #include "Error.h"
 #include "Progress.h"
@@ -44,6 +45,7 @@ ImportResult store(Connection& db, const TableStructure& table, const CsvText& f
     result.leftOut = file.leftOut();
     std::vector<FieldValue> values(size_t(table.columnCount()));
     Transaction transaction(db);
+    DescriptionCounts::forget(db, table.table);
     db.exec(QStringLiteral("delete from ") + table.table);
     // The engine empties a table whole without naming a row; a file of no
     // lines changes the table all the same.

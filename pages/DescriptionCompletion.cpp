@@ -1,10 +1,14 @@
 #include "DescriptionCompletion.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 #include "CompletionList.h"
+#include "ComposedReading.h"
 #include "Data.h"
+#include "DescriptionReadings.h"
 #include "Errors.h"
+#include "MatchKey.h"
 #include "PageContext.h"
 
 namespace {
@@ -12,19 +16,43 @@ namespace {
 // What fits under a field without hiding the page.
 constexpr int mostOffered = 10;
 
+const QString readingsTable = QStringLiteral("TYOYOMI");
+
 }
 
 DescriptionCompletion::DescriptionCompletion(PageContext& ctx, const DescriptionUses::Columns& columns, Fields fields,
                                              std::function<QString()> group, std::function<void()> preview)
     : QObject(fields.description), ctx_(ctx), table_(columns.table), uses_(ctx.dm.csq, columns), fields_(fields),
-      group_(std::move(group)), preview_(std::move(preview))
+      reading_(new ComposedReading(fields.description)), group_(std::move(group)), preview_(std::move(preview))
 {
     new CompletionList(
-        fields.description, [this](const QString& typed) { return offer(typed); }, [this](int row) { take(row); });
-    // Only noted here: the rows are read when the list is next asked for.
-    connect(&ctx.dm, &Tdm::changed, this, [this](const QString& table) {
-        if (table == table_)
-            uses_.changed(ctx_.dm.csq.onlyAdded(table));
+        fields.description, [this](const QString& typed) { return offer(typed); }, [this](int row) { take(row); },
+        [&shell = ctx.shell] { return shell.hintPanel(); });
+    connect(&ctx.dm, &Tdm::changed, this, &DescriptionCompletion::tableChanged);
+}
+
+// Only noted here: the descriptions are read when the list is next asked for.
+void DescriptionCompletion::tableChanged(const QString& table)
+{
+    if (table == readingsTable)
+        uses_.changed(false);
+    if (table != table_)
+        return;
+    uses_.changed(ctx_.dm.csq.onlyAdded(table));
+    keepReading();
+}
+
+// The table changed with the description in the field, as a registration
+// does. Its reading is written after the change has been told: a write now
+// would tell its own change to the listeners still to be told this one.
+void DescriptionCompletion::keepReading()
+{
+    const QString text = fields_.description->text();
+    const QString reading = reading_->reading();
+    if (reading.isEmpty() || MatchKey::of(reading) == MatchKey::of(text))
+        return;
+    QTimer::singleShot(0, this, [this, text, reading] {
+        guarded(ctx_.dialogs, [&] { DescriptionReadings::keep(ctx_.dm.csq, text, reading); });
     });
 }
 
@@ -40,9 +68,12 @@ QStringList DescriptionCompletion::offer(const QString& typed)
 
 void DescriptionCompletion::take(int row)
 {
-    const DescriptionUse& use = offered_.at(row);
+    LatestAmounts amounts;
+    if (!guarded(ctx_.dialogs, [&] { amounts = uses_.amountsOf(offered_.at(row)); }))
+        return;
     bool filled = false;
-    for (const auto& [field, amount] : {std::pair{fields_.paidOut, use.paidOut}, {fields_.received, use.received}}) {
+    for (const auto& [field, amount] :
+         {std::pair{fields_.paidOut, amounts.paidOut}, {fields_.received, amounts.received}}) {
         if (field->text().isEmpty() && !amount.isEmpty()) {
             field->setText(amount);
             filled = true;

@@ -7,12 +7,15 @@
 
 #include "DescriptionUses.h"
 
+class ComposedReading;
 class QLineEdit;
 struct PageContext;
 
 // The completion of an entry page's description field from the descriptions
 // its table holds. Taking one fills the amount fields still empty from that
-// description's latest row, and the balance preview follows.
+// description's latest row, and the balance preview follows. A description
+// stored as composed through an input method keeps the kana it was composed
+// from, by which it is found later.
 class DescriptionCompletion : public QObject {
 public:
     struct Fields {
@@ -27,6 +30,8 @@ public:
                           std::function<QString()> group, std::function<void()> preview);
 
 private:
+    void tableChanged(const QString& table);
+    void keepReading();
     QStringList offer(const QString& typed);
     void take(int row);
 
@@ -34,6 +39,7 @@ private:
     QString table_;
     DescriptionUses uses_;
     Fields fields_;
+    ComposedReading* reading_;
     std::function<QString()> group_;
     std::function<void()> preview_;
     QList<DescriptionUse> offered_;

@@ -4,6 +4,7 @@
 
 class Builder;
 class Dialogs;
+class QWidget;
 class Tdm;
 
 // What the window offers its pages: the hint panel and the focus moves along
@@ -12,6 +13,7 @@ class Shell {
 public:
     virtual ~Shell() = default;
     virtual void setHint(const QString& hint) = 0;
+    virtual const QWidget* hintPanel() const = 0;
     virtual void nextControl() = 0;
     virtual void previousControl() = 0;
     virtual void focusTabs() = 0;

@@ -12,8 +12,9 @@ constexpr int leastWidth = 320;
 
 }
 
-CompletionList::CompletionList(QLineEdit* field, Offer offer, Taken taken)
-    : QObject(field), field_(field), list_(new QListWidget(field)), offer_(std::move(offer)), taken_(std::move(taken))
+CompletionList::CompletionList(QLineEdit* field, Offer offer, Taken taken, KeepClear keepClear)
+    : QObject(field), field_(field), list_(new QListWidget(field)), offer_(std::move(offer)), taken_(std::move(taken)),
+      keepClear_(std::move(keepClear))
 {
     // A tool tip window is never activated, so the field keeps the focus and
     // the input method stays with it.
@@ -92,14 +93,18 @@ void CompletionList::close()
     list_->hide();
 }
 
-// Under the field, or above it where the screen ends below it.
+// Under the field where it fits on the screen without covering keepClear;
+// otherwise above it, as far up as the screen lets it reach.
 void CompletionList::place()
 {
-    const int rows = list_->count();
-    const int height = list_->sizeHintForRow(0) * rows + 2 * list_->frameWidth();
+    const int height = list_->sizeHintForRow(0) * list_->count() + 2 * list_->frameWidth();
     const int width = std::max(field_->width(), leastWidth);
-    QPoint at = field_->mapToGlobal(QPoint(0, field_->height()));
-    if (const QScreen* screen = field_->screen(); screen && at.y() + height > screen->availableGeometry().bottom())
-        at = field_->mapToGlobal(QPoint(0, -height));
-    list_->setGeometry(at.x(), at.y(), width, height);
+    const QPoint top = field_->mapToGlobal(QPoint(0, 0));
+    QRect at(field_->mapToGlobal(QPoint(0, field_->height())), QSize(width, height));
+    const QRect screen = field_->screen()->availableGeometry();
+    const QWidget* keep = keepClear_();
+    const QRect clear = keep->isVisible() ? QRect(keep->mapToGlobal(QPoint(0, 0)), keep->size()) : QRect();
+    if (at.bottom() > screen.bottom() || at.intersects(clear))
+        at = QRect(QPoint(top.x(), std::max(screen.top(), top.y() - height)), QPoint(top.x() + width - 1, top.y() - 1));
+    list_->setGeometry(at);
 }

@@ -256,6 +256,11 @@ void TmavoF::focusTabs()
     pc->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
+const QWidget* TmavoF::hintPanel() const
+{
+    return a0P;
+}
+
 void TmavoF::setHint(const QString& hint)
 {
     a0P->setText(hint);

@@ -43,6 +43,7 @@ public:
     void showAsStored();
 
     void setHint(const QString& hint) override;
+    const QWidget* hintPanel() const override;
     void nextControl() override;
     void previousControl() override;
     void focusTabs() override;

@@ -54,6 +54,11 @@ void TestKana::matchKey_data()
     QTest::newRow("katakana, half-width typed") << "スーパー" << "ｽｰﾊﾟ" << true;
     QTest::newRow("inside, not at the start") << "ｲｵﾝｽｰﾊﾟｰ" << "すーぱ" << true;
     QTest::newRow("a plain kana is not its voiced one") << "ｽｰﾊﾟｰ" << "すーは" << false;
+    QTest::newRow("small kana, hiragana typed") << "ﾌｧﾐﾏ" << "ふぁみ" << true;
+    QTest::newRow("small kana are not their large ones") << "ﾌｧﾐﾏ" << "ふあみ" << false;
+    QTest::newRow("the first hiragana, small a") << "ｧｲｳ" << "ぁい" << true;
+    QTest::newRow("vu, hiragana typed") << "ｳﾞｨﾗ" << "ゔぃら" << true;
+    QTest::newRow("the last hiragana, small ke") << "ヶ丘" << "ゖ丘" << true;
     QTest::newRow("full-width Latin") << "ATM手数料" << "ＡＴＭ" << true;
     QTest::newRow("case") << "atm手数料" << "ATM" << true;
     QTest::newRow("full-width digits") << "第3期" << "３期" << true;

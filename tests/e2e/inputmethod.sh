@@ -200,4 +200,39 @@ check AKZDTY "select CNT, KID, DT, KB, quote(HG), UG, ZG, TYO from AKZDTY order 
   '1|1|2022/10/01|3|NULL|412356|412356|繰越'
 check AKZLST "select KID, SD, SYU, KNAM, quote(TNO), quote(KZNO), quote(BKO) from AKZLST order by rowid" \
   $'1|1|普通|ゆうちょ(例)|\'135\'|\'2468\'|\'引き出し\'\n2|1|||NULL|NULL|NULL'
+
+# A description converted to kanji keeps the kana it was composed from: でんしゃ
+# converted to 電車 is stored with its withdrawal; after a restart, で
+# committed offers it and ↓ Enter takes it with its withdrawal.
+start_mavo
+key Return Return Return Return        # the description, where the input method is asked
+im_on
+key Escape Escape Escape Escape        # back to the date
+romaji 20
+key Return                             # commits the date
+key Return                             # to the withdrawal
+romaji 170
+key Return Return Return               # deposit, balance, the description
+romaji densha
+key space                              # converts: Mozc's first candidate
+sleep 0.5
+key Return                             # commits 電車
+key Return Return                      # the button, register
+close_mavo
+stored=$(sqlite3 "$db" "select TYO from AKZGIO where CNT = 5")
+[ "$stored" = 電車 ] || failures+=("でんしゃ converted was stored as '$stored'")
+reading=$(sqlite3 "$db" "select YOMI from TYOYOMI where TYO = '電車'")
+[ "$reading" = でんしゃ ] || failures+=("電車 was kept with the reading '$reading'")
+
+start_mavo
+key Return Return Return Return        # date, withdrawal, deposit, balance: the description
+im_on
+romaji de
+key Return                             # commits で: the field holds ﾃﾞ
+key Down Return                        # takes 電車 and its 170
+key Return Return                      # the button, register
+close_mavo
+rows=$(sqlite3 "$db" "select CNT, quote(SG), TYO from AKZGIO where CNT > 4 order by CNT")
+expected=$'5|170|電車\n6|170|電車'
+[ "$rows" = "$expected" ] || failures+=("after で ↓ Enter AKZGIO holds:"$'\n'"$rows")
 [ ${#failures[@]} -eq 0 ] || fail "$(printf '%s\n' "${failures[@]}")"

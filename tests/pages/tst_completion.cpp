@@ -65,6 +65,25 @@ CashBookPage* inCashDescription(MainWindowFixture& f)
     return focused() == page->d16tyE ? page : nullptr;
 }
 
+QRect globalRect(const QWidget* widget)
+{
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+// Each step as an input method sends it: "p:" a preedit shown, "c:" a commit,
+// "Backspace" the key.
+void typeThrough(const QStringList& steps)
+{
+    for (const QString& step : steps) {
+        if (step.startsWith(QStringLiteral("p:")))
+            compose(step.mid(2));
+        else if (step.startsWith(QStringLiteral("c:")))
+            commit(step.mid(2));
+        else
+            press(Qt::Key_Backspace);
+    }
+}
+
 bool acceptsInputMethod(QWidget* control)
 {
     QInputMethodQueryEvent query(Qt::ImEnabled);
@@ -88,6 +107,10 @@ private slots:
     void composingTakesNothing();
     void registrationIsOfferedNext();
     void ledgerOffersTheAccountsOwnFirst();
+    void listLeavesTheHintLineClear_data();
+    void listLeavesTheHintLineClear();
+    void kanjiFoundByTheirReading_data();
+    void kanjiFoundByTheirReading();
     void fieldsKeepTheirInputMethod_data();
     void fieldsKeepTheirInputMethod();
 };
@@ -244,6 +267,94 @@ void TestCompletion::ledgerOffersTheAccountsOwnFirst()
     QCOMPARE(page->a18tyoE->text(), QStringLiteral("ｶﾞｿﾘﾝ"));
     QCOMPARE(page->a15hgE->text(), QStringLiteral("4200"));
     QCOMPARE(page->a17zgE->text(), QStringLiteral("-3450"));
+}
+
+void TestCompletion::listLeavesTheHintLineClear_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("committed");
+
+    QTest::newRow("cash book, two offered") << "ts5" << "すー";
+    QTest::newRow("cash book, one offered") << "ts5" << "ATM";
+    QTest::newRow("ledger") << "ts1" << "が";
+}
+
+// The description fields sit at the foot of their pages, just above the
+// hint line, which keeps speaking of the field while the list is open.
+void TestCompletion::listLeavesTheHintLineClear()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, committed);
+    MainWindowFixture f;
+    CashBookKeys::prepare(f, cashRows);
+    LedgerKeys::prepare(f, LedgerKeys::interleaved);
+    QVERIFY(f.start());
+    QLineEdit* field = page == QStringLiteral("ts5") ? f.window->ts5->d16tyE : f.window->ts1->a18tyoE;
+    f.window->pc->setCurrentWidget(f.window->findChild<QWidget*>(page));
+    field->setFocus();
+    commit(committed);
+
+    const QListWidget* list = listOf(field);
+    QVERIFY(list->isVisible());
+    QVERIFY(!globalRect(list).intersects(globalRect(f.window->a0P)));
+    QVERIFY(f.window->a0P->isVisible());
+    const QRect at = globalRect(field);
+    QVERIFY(list->geometry().bottom() < at.top() || list->geometry().top() > at.bottom());
+}
+
+void TestCompletion::kanjiFoundByTheirReading_data()
+{
+    QTest::addColumn<QStringList>("typing");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("reading");  // kept for it; none for a text read as written
+    QTest::addColumn<QString>("later");
+    QTest::addColumn<QStringList>("offered");  // for later
+
+    QTest::newRow("converted from kana")
+        << QStringList{"p:で", "p:でん", "p:でんしゃ", "p:電車", "c:電車"} << "電車" << QStringList{"でんしゃ"} << "で"
+        << QStringList{"電車"};
+    QTest::newRow("romaji composed, candidates tried")
+        << QStringList{"p:d", "p:で", "p:でn", "p:でんs", "p:でんsh", "p:でんしゃ", "p:電車", "p:田舎", "p:電車", "c:電車"}
+        << "電車" << QStringList{"でんしゃ"} << "でんし" << QStringList{"電車"};
+    QTest::newRow("kana, then a word in kanji")
+        << QStringList{"p:こんびに", "c:こんびに", "p:べんとう", "p:弁当", "c:弁当"} << "ｺﾝﾋﾞﾆ弁当"
+        << QStringList{"ｺﾝﾋﾞﾆべんとう"} << "べんと" << QStringList{"ｺﾝﾋﾞﾆ弁当"};
+    QTest::newRow("kana alone read as written")
+        << QStringList{"p:すーぱー", "c:すーぱー"} << "ｽｰﾊﾟｰ" << QStringList{} << "すー"
+        << QStringList{"ｽｰﾊﾟｰ", "ｲｵﾝｽｰﾊﾟｰ"};
+    QTest::newRow("kanji with nothing composed before")
+        << QStringList{"c:電車"} << "電車" << QStringList{} << "で" << QStringList{};
+    QTest::newRow("part of a conversion rubbed out")
+        << QStringList{"p:でんしゃ", "p:電車", "c:電車", "Backspace", "p:き", "p:気", "c:気"} << "電気"
+        << QStringList{} << "で" << QStringList{};
+}
+
+// A description stored as composed keeps the kana it was composed from, by
+// which it is offered for the first kana typed later; a text whose kanji were
+// not all composed here keeps none.
+void TestCompletion::kanjiFoundByTheirReading()
+{
+    QFETCH(QStringList, typing);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, reading);
+    QFETCH(QString, later);
+    QFETCH(QStringList, offered);
+    MainWindowFixture f;
+    CashBookPage* page = inCashDescription(f);
+    QVERIFY(page);
+    page->d13sgE->setText(QStringLiteral("100"));
+    typeThrough(typing);
+    QCOMPARE(page->d16tyE->text(), stored);
+    press(Qt::Key_Return);
+    press(Qt::Key_Return);
+    QCOMPARE(f.column(QStringLiteral("select TYO from AKZGIO where CNT = 7")), QStringList{stored});
+    QTRY_COMPARE(f.column(QStringLiteral("select YOMI from TYOYOMI")), reading);
+
+    for (int key = 0; key < 4; ++key)
+        press(Qt::Key_Return);
+    QCOMPARE(focused(), page->d16tyE);
+    commit(later);
+    QCOMPARE(::offered(page->d16tyE), offered);
 }
 
 void TestCompletion::fieldsKeepTheirInputMethod_data()
