@@ -5,6 +5,7 @@
 
 #include "DescriptionCounts.h"
 #include "DescriptionReadings.h"
+#include "Error.h"
 #include "MatchKey.h"
 
 DescriptionUses::DescriptionUses(Connection& db, Columns columns) : db_(db), columns_(std::move(columns)) {}
@@ -104,7 +105,14 @@ bool before(const Candidate& a, const Candidate& b)
 
 QList<DescriptionUse> DescriptionUses::matching(const QString& typed, const QString& group, int limit)
 {
-    bringUpToDate();
+    // The counts are made sure of by a write, which a ledger that cannot be
+    // written (deleted or replaced since the start, read-only) refuses: the
+    // list then offers nothing, and the registration that follows says why.
+    try {
+        bringUpToDate();
+    } catch (const MavoError&) {
+        return {};
+    }
     const QString key = MatchKey::of(typed);
     QList<Candidate> own;
     QHash<QString, Candidate> others;
