@@ -77,6 +77,10 @@ public:
         auto* editor = new CellEditor(parent);
         editor->setFrame(false);
         Controls::setInputMethod(editor, grid_.model_->column(index.column()).inputMethod);
+        // The cell holds no more than its column stores, which would cut the
+        // rest unseen.
+        if (const int length = grid_.cursor().fieldLength(grid_.model_->fieldIndex(index.column())); length > 0)
+            editor->setMaxLength(length);
         grid_.editor_ = editor;
         return editor;
     }

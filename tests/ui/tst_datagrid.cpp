@@ -90,6 +90,8 @@ class TestDataGrid : public QObject {
 
 private slots:
     void typedTextIsStoredWhenTheRowChanges();
+    void cellHoldsWhatItsColumnStores_data();
+    void cellHoldsWhatItsColumnStores();
     void escapeUndoesTheCellThenTheRow();
     void downOnTheLastRowAppends_data();
     void downOnTheLastRowAppends();
@@ -135,6 +137,34 @@ void TestDataGrid::typedTextIsStoredWhenTheRowChanges()
     QCOMPARE(f.cursor().recNo(), 0);
     QCOMPARE(f.t.stored().at(1), QStringLiteral("5,'b2',NULL,20"));
     QCOMPARE(f.dialogs.texts(), QStringList());
+}
+
+void TestDataGrid::cellHoldsWhatItsColumnStores_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("stored");
+    // NAME is a varchar of 4 characters, NOTE an nchar of 6.
+    QTest::newRow("varchar") << 1 << "abcd" << "1,'abcd','x',10";
+    QTest::newRow("nchar") << 2 << "abcdef" << "1,'a','abcdef',10";
+}
+
+// Typing stops at the column's length, so the cell never shows more than is
+// stored.
+void TestDataGrid::cellHoldsWhatItsColumnStores()
+{
+    QFETCH(int, column);
+    QFETCH(QString, held);
+    QFETCH(QString, stored);
+    GridFixture f;
+    QVERIFY(f.start());
+    for (int i = 0; i < column; ++i)
+        press(Qt::Key_Right);
+    type(QStringLiteral("abcdefghij"));
+    QCOMPARE(f.editorText(), held);
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    QCOMPARE(f.t.stored().first(), stored);
 }
 
 void TestDataGrid::escapeUndoesTheCellThenTheRow()
