@@ -19,7 +19,7 @@ Value columnValue(const ColumnStructure& column, const QString& text)
     if (!amount)
         throw MavoError(TypedAmount::refusal(column.name, text));
     if (!Numbers::isInt(*amount))
-        throw MavoError(QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)").arg(column.name, text));
+        throw MavoError(TypedAmount::outOfRange(column.name, text));
     value.kind = Value::Kind::Integer;
     value.integer = amount->toInt();
     value.text = QString::number(value.integer);

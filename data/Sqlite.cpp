@@ -55,6 +55,13 @@ EngineError ledgerLost(sqlite3* db)
                        SQLITE_CONSTRAINT_COMMITHOOK);
 }
 
+// The engine's code in words, or its own text where there are none.
+QString engineReason(int code)
+{
+    const QString words = engineWords(code);
+    return words.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : words;
+}
+
 EngineError engineError(sqlite3* db)
 {
     const int code = sqlite3_extended_errcode(db);
@@ -329,7 +336,7 @@ void Connection::open(const QString& path)
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
     if (rc != SQLITE_OK)
-        throw openError(path, raw ? engineError(raw) : EngineError(engineWords(rc), rc));
+        throw openError(path, raw ? engineError(raw) : EngineError(engineReason(rc), rc));
     db_ = std::move(db);
     path_ = path;
     identity_ = identityOf(path);

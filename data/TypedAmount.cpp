@@ -53,4 +53,9 @@ QString refusal(const QString& field, const QString& typed)
     return QStringLiteral("%1 '%2' は整数ではありません。1200 や 1,200 の形で入力してください").arg(field, typed);
 }
 
+QString outOfRange(const QString& field, const QString& typed)
+{
+    return QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)").arg(field, typed);
+}
+
 }

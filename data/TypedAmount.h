@@ -15,5 +15,7 @@ std::optional<QString> read(const QString& typed);
 
 // The refusal of a text typed into the named field.
 QString refusal(const QString& field, const QString& typed);
+// The refusal of an amount beyond 32 bits typed into the named field.
+QString outOfRange(const QString& field, const QString& typed);
 
 }

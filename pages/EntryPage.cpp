@@ -54,11 +54,6 @@ QString joined(const QString& condition, const QString& more)
     return condition.isEmpty() ? more : condition + QStringLiteral(" and ") + more;
 }
 
-QString outOfRange(const QString& caption, const QString& text)
-{
-    return QStringLiteral("%1 '%2' は範囲外です(整数のオーバーフロー)").arg(caption, text);
-}
-
 // A balance read as empty text counts as 0, as a NULL does.
 int balanceOf(const Field& zg)
 {
@@ -409,7 +404,7 @@ QString EntryPage::refusalOf(const EntryColumn& column, const ColumnStructure& s
     if (!number)
         return TypedAmount::refusal(column.caption, text);
     if (!Numbers::isInt(*number))
-        return outOfRange(column.caption, text);
+        return TypedAmount::outOfRange(column.caption, text);
     setTextOf(column.control, *number);
     return {};
 }
@@ -448,7 +443,7 @@ int EntryPage::previewAmount(const QLineEdit* field) const
         return 0;
     if (const std::optional<QString> amount = TypedAmount::read(text)) {
         if (!Numbers::isInt(*amount))
-            throw MavoError(outOfRange(captionOf(field), text));
+            throw MavoError(TypedAmount::outOfRange(captionOf(field), text));
         return Numbers::toInt(*amount);
     }
     if (d.previewCountsNonNumbersAsZero && !IsNum(text))

@@ -35,11 +35,6 @@ QLabel* statusLabel(QWidget* panel, const QString& name, int top, int lines, con
     return status;
 }
 
-QString count(qsizetype n)
-{
-    return Numbers::grouped(n);
-}
-
 }
 
 StatementPage::StatementPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts6"), ctx, parent)
@@ -357,9 +352,11 @@ void StatementPage::tell(const MarksChanged& changed)
 {
     QStringList said;
     if (changed.unmarked > 0)
-        said << QStringLiteral("%1 行は口座明細と重複するようになったため、取込の印を外しました").arg(count(changed.unmarked));
+        said << QStringLiteral("%1 行は口座明細と重複するようになったため、取込の印を外しました")
+                    .arg(Numbers::grouped(changed.unmarked));
     if (changed.marked > 0)
-        said << QStringLiteral("%1 行は口座明細と重複しなくなったため、取込の印を付けました").arg(count(changed.marked));
+        said << QStringLiteral("%1 行は口座明細と重複しなくなったため、取込の印を付けました")
+                    .arg(Numbers::grouped(changed.marked));
     if (!said.isEmpty())
         ctx.dialogs.information(QStringLiteral("明細を確認し直しました。") + said.join(u'\n'));
 }
@@ -372,13 +369,13 @@ void StatementPage::showSummary()
         return;
     }
     const ImportPlan* plan = preview_->plan();
-    QString text = QStringLiteral("%1の明細 %2 行").arg(statement_->layout, count(statement_->lines.size()));
-    text += plan ? QStringLiteral("(取込 %1 行)").arg(count(plan->markedCount()))
+    QString text = QStringLiteral("%1の明細 %2 行").arg(statement_->layout, Numbers::grouped(statement_->lines.size()));
+    text += plan ? QStringLiteral("(取込 %1 行)").arg(Numbers::grouped(plan->markedCount()))
                  : QStringLiteral("(口座明細と照らし合わせていません。口座IDでEnterｷｰを押してください)");
     if (statement_->newestFirst)
         text += QStringLiteral(" 新しい順の明細を古い順に並べました");
     if (!statement_->skipped.empty())
-        text += QStringLiteral(" 明細以外の %1 行は読み飛ばしました").arg(count(statement_->skipped.size()));
+        text += QStringLiteral(" 明細以外の %1 行は読み飛ばしました").arg(Numbers::grouped(statement_->skipped.size()));
     m05smL->setText(text);
 }
 
@@ -425,8 +422,8 @@ void StatementPage::importMarked()
     const std::vector<ImportedRow> rows = plan.rowsToAdd();
     const QString agreement = plan.balanceVerdict();
     const QString question = QStringLiteral("%1 の %2 行のうち %3 行を 口座 %4 %5 に追加します")
-                                 .arg(QFileInfo(readPath_).fileName(), count(plan.lines().size()), count(marked),
-                                      account.id, account.name);
+                                 .arg(QFileInfo(readPath_).fileName(), Numbers::grouped(plan.lines().size()),
+                                      Numbers::grouped(marked), account.id, account.name);
     if (ctx.dialogs.question(question) != Dialogs::Answer::Yes)
         return;
     try {
@@ -443,8 +440,8 @@ void StatementPage::importMarked()
     // The lines just added are now the ledger's: they lose their marks as
     // duplicates, which needs no telling.
     checkAgain();
-    QString said =
-        QStringLiteral("口座 %1 %2 に %3 行を追加しました").arg(account.id, account.name, count(qsizetype(rows.size())));
+    QString said = QStringLiteral("口座 %1 %2 に %3 行を追加しました")
+                       .arg(account.id, account.name, Numbers::grouped(qint64(rows.size())));
     if (!agreement.isEmpty())
         said += u'\n' + agreement;
     ctx.dialogs.information(said);

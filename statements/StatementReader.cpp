@@ -28,6 +28,11 @@ Closing closingOf(const StatementLayout& layout, const QStringList& cells)
                                                                                         : Closing::Never;
 }
 
+bool isDated(const StatementLine& line)
+{
+    return !line.date.isEmpty();
+}
+
 // The rows after the header, each with how it may close the statement, which
 // is known only once the last row with a date is.
 class Rows {
@@ -56,8 +61,7 @@ public:
     {
         std::vector<StatementLine>& lines = statement.lines;
         lines = std::move(lines_);
-        const auto dated = [](const StatementLine& l) { return !l.date.isEmpty(); };
-        const auto lastDated = std::find_if(lines.rbegin(), lines.rend(), dated);
+        const auto lastDated = std::find_if(lines.rbegin(), lines.rend(), isDated);
         const bool afterRows = lastDated != lines.rend();
         const size_t first = size_t(lastDated.base() - lines.begin());
         size_t kept = first;
@@ -83,9 +87,8 @@ private:
     static void putOldestFirst(BankStatement& statement)
     {
         std::vector<StatementLine>& lines = statement.lines;
-        const auto dated = [](const StatementLine& l) { return !l.date.isEmpty(); };
-        const auto first = std::find_if(lines.begin(), lines.end(), dated);
-        const auto last = std::find_if(lines.rbegin(), lines.rend(), dated);
+        const auto first = std::find_if(lines.begin(), lines.end(), isDated);
+        const auto last = std::find_if(lines.rbegin(), lines.rend(), isDated);
         statement.newestFirst = first != lines.end() && first->date > last->date;
         if (statement.newestFirst)
             std::reverse(lines.begin(), lines.end());
