@@ -103,6 +103,7 @@ void TestRegisteredBalance::ledger()
         typeOverBalance(typedBalance);
     }
     registerBy(path, p.a19rgB);
+    QCOMPARE(LedgerKeys::rows(f).last(), QStringLiteral("4 1 '2024/04/01' 12 700 NULL 6300 NULL"));
 
     press(Qt::Key_Escape);
     QVERIFY(LedgerKeys::intoGrid(p));
