@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "BenchLedger.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "Dialogs.h"
-#include "MavoU.h"
+#include "MainWindow.h"
 #include "Pairs.h"
 
 // Answers every question with "はい" and shows nothing; an error box stops

@@ -8,7 +8,7 @@
 #include "BenchWindow.h"
 #include "Benchmarks.h"
 #include "CashBookPage.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "HeapPeak.h"
 #include "Plain.h"
 

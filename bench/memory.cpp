@@ -1,7 +1,7 @@
 #include "BenchLedger.h"
 #include "Benchmarks.h"
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "HeapPeak.h"
 #include "PairTable.h"
 #include "Pairs.h"
@@ -22,7 +22,7 @@ void cursorMemory(benchmark::State& state)
                                           QStringLiteral("select %1 from AKZGIO").arg(cashBookColumns)));
     Tdm dm;
     dm.csq.open(ledger.path());
-    Builder b(dm, [](const QString& message) { qFatal("%s", qPrintable(message)); });
+    Builder b(dm.builderSources(), [](const QString& message) { qFatal("%s", qPrintable(message)); });
     b.stnm = QStringLiteral("AKZGIO");
     b.swh = QStringLiteral(" order by CNT ");
     b.ucSql(SqlKind::Select);

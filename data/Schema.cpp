@@ -3,13 +3,9 @@
 #include <QDir>
 
 #include "Builder.h"
-#include "Data.h"
+#include "CountIndex.h"
+#include "DataModule.h"
 #include "SqlText.h"
-
-void createCountIndex(Connection& db, const QString& table)
-{
-    db.exec(QStringLiteral("create index if not exists %1_CNT on %1 (CNT)").arg(table));
-}
 
 Schema::Schema(Tdm& dm, Builder& builder, Hook afterLedgerSeed)
     : dm_(dm), b_(builder), afterLedgerSeed_(std::move(afterLedgerSeed))

@@ -5,13 +5,7 @@
 #include <QString>
 
 class Builder;
-class Connection;
 class Tdm;
-
-// The program's own index on a table's CNT: the rows are read, numbered and
-// recalculated in CNT order and found by it, which without the index would
-// scan the whole table each time.
-void createCountIndex(Connection& db, const QString& table);
 
 // Connects to SQDB.DB in the current directory and makes sure that every
 // data table exists and holds at least one row, and that the tables kept in

@@ -3,7 +3,7 @@
 #include <QFrame>
 
 #include "Controls.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataGrid.h"
 #include "TableWatch.h"
 

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Data.h"
+#include "DataModule.h"
 #include "MonthCharts.h"
 #include "Numbers.h"
 #include "TableWatch.h"

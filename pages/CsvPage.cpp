@@ -13,7 +13,7 @@
 #include "CsvExport.h"
 #include "CsvFile.h"
 #include "CsvImport.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Numbers.h"

@@ -5,7 +5,7 @@
 
 #include "CompletionList.h"
 #include "ComposedReading.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DescriptionReadings.h"
 #include "Errors.h"
 #include "MatchKey.h"

@@ -10,7 +10,7 @@
 
 #include "Balances.h"
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataGrid.h"
 #include "DateOrder.h"
 #include "Dialogs.h"

@@ -7,7 +7,7 @@
 
 #include "Builder.h"
 #include "Controls.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataGrid.h"
 #include "DescriptionCompletion.h"
 #include "Dialogs.h"

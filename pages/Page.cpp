@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "Errors.h"

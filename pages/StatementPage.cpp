@@ -11,13 +11,14 @@
 
 #include "Backup.h"
 #include "Controls.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "ImportPlan.h"
 #include "Numbers.h"
 #include "PlainGrid.h"
 #include "StatementPreview.h"
+#include "StatementReader.h"
 #include "TableWatch.h"
 
 using namespace Controls;

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "Data.h"
+#include "DataModule.h"
 #include "Errors.h"
 
 TableWatch::TableWatch(QWidget& page, Tdm& dm, Dialogs& dialogs, QList<ShownTable> shown, Reread reread)

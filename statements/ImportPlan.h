@@ -8,7 +8,7 @@
 
 #include "ImportLedger.h"
 #include "Progress.h"
-#include "Statement.h"
+#include "BankStatement.h"
 
 // A statement line as the import would treat it.
 struct PlannedLine {

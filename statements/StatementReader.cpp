@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "CsvFile.h"
-#include "Statement.h"
+#include "StatementReader.h"
 #include "StatementCells.h"
 #include "StatementLayout.h"
 #include "StatementRow.h"

@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "Statement.h"
+#include "BankStatement.h"
 #include "StatementLayout.h"
 
 // The rows of one statement read by its layout; a value that cannot be read

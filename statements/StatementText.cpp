@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Statement.h"
+#include "BankStatement.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QLineEdit>
 
 #include "CopyContents.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "LedgerUndo.h"
-#include "MavoU.h"
+#include "MainWindow.h"
 #include "Numbers.h"
 
 namespace {

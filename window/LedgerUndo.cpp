@@ -10,10 +10,10 @@
 #include <QLineEdit>
 
 #include "Backup.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "Dialogs.h"
 #include "Errors.h"
-#include "MavoU.h"
+#include "MainWindow.h"
 
 // A copy's file name keeps the operation short.
 QString shownOperation(const QString& operation)

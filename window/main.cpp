@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "Data.h"
+#include "DataModule.h"
 #include "Dialogs.h"
-#include "MavoU.h"
+#include "MainWindow.h"
 #include "Style.h"
 
 int main(int argc, char* argv[])

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataFixture.h"
 #include "TestLedger.h"
 
@@ -15,7 +15,7 @@
 struct EditedTable {
     TestLedger ledger;
     Tdm dm;
-    Builder b{dm, [](const QString&) {}};
+    Builder b{dm.builderSources(), [](const QString&) {}};
 
     explicit EditedTable(const QString& values = {})
     {

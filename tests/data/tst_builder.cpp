@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataFixture.h"
 #include "Error.h"
 #include "Schema.h"
@@ -53,7 +53,7 @@ struct Fixture {
     TestLedger ledger{TestLedger::Start::Empty};
     Tdm dm;
     QStringList informed;
-    Builder b{dm, [this](const QString& text) { informed << text; }};
+    Builder b{dm.builderSources(), [this](const QString& text) { informed << text; }};
 
     Fixture()
     {
@@ -350,7 +350,7 @@ void TestBuilder::roundTrip()
     QFETCH(QString, description);
     TestLedger ledger;
     Tdm dm;
-    Builder b(dm, [](const QString& text) { QFAIL(qPrintable(text)); });
+    Builder b(dm.builderSources(), [](const QString& text) { QFAIL(qPrintable(text)); });
     Schema(dm, b, {}).uqCdb();
     const QStringList tables = fixture::tableNames(dm.csq.handle());
 

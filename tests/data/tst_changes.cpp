@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 
 #include "Balances.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataFixture.h"
 #include "Progress.h"
 #include "RowWriter.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "Data.h"
+#include "DataModule.h"
 #include "DataFixture.h"
 #include "EditedTable.h"
 #include "Error.h"

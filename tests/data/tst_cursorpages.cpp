@@ -3,8 +3,9 @@
 #include <QtTest>
 
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataFixture.h"
+#include "CountIndex.h"
 #include "Schema.h"
 #include "TestLedger.h"
 
@@ -37,7 +38,7 @@ QString withoutCount(int numbered)
 struct Pages {
     TestLedger ledger;
     Tdm dm;
-    Builder b{dm, [](const QString&) {}};
+    Builder b{dm.builderSources(), [](const QString&) {}};
 
     explicit Pages(bool countIndex, const QString& fill = rows)
     {

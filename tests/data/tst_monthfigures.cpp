@@ -2,6 +2,7 @@
 
 #include "DataFixture.h"
 #include "MonthFigures.h"
+#include "CountIndex.h"
 #include "Schema.h"
 #include "Sqlite.h"
 #include "TestLedger.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataFixture.h"
 #include "Error.h"
 #include "Schema.h"
@@ -23,7 +23,7 @@ const QHash<QString, QStringList> seeds{
 struct Fixture {
     Tdm dm;
     QStringList informed;
-    Builder b{dm, [this](const QString& text) { informed << text; }};
+    Builder b{dm.builderSources(), [this](const QString& text) { informed << text; }};
     int hookCalls = 0;
     std::function<void()> onHook;
     Schema schema{dm, b, [this] {

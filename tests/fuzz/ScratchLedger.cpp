@@ -44,7 +44,7 @@ StoredValue StoredValue::consume(FuzzedDataProvider& in)
     }
 }
 
-ScratchLedger::ScratchLedger() : b(dm, [this](const QString& text) { informed << text; })
+ScratchLedger::ScratchLedger() : b(dm.builderSources(), [this](const QString& text) { informed << text; })
 {
     dm.csq.open(QStringLiteral(":memory:"));
     fixture::execAll(db(), QStringLiteral(R"(

@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 
 // A value as any program may have stored it, in any of SQLite's types.
 struct StoredValue {

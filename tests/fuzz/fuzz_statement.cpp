@@ -12,7 +12,7 @@
 #include <QList>
 
 #include "FuzzCheck.h"
-#include "Statement.h"
+#include "StatementReader.h"
 
 using fuzzcheck::require;
 

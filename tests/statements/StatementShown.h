@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "Statement.h"
+#include "BankStatement.h"
 
 // A statement's rows and skipped lines as short texts, so that a test table
 // states a whole statement in one cell.

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "Cp932.h"
-#include "Statement.h"
+#include "StatementReader.h"
 #include "StatementShown.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "Statement.h"
+#include "StatementReader.h"
 #include "StatementShown.h"
 
 namespace {

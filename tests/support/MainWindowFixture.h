@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Data.h"
-#include "MavoU.h"
+#include "DataModule.h"
+#include "MainWindow.h"
 #include "ScriptedDialogs.h"
 #include "TestLedger.h"
 

@@ -5,9 +5,10 @@
 #include <QScrollBar>
 
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "DataFixture.h"
 #include "DataGrid.h"
+#include "CountIndex.h"
 #include "Schema.h"
 #include "ScriptedDialogs.h"
 #include "TestLedger.h"
@@ -21,7 +22,7 @@ constexpr int rowCount = 1000;
 struct Fixture {
     TestLedger ledger;
     Tdm dm;
-    Builder b{dm, [](const QString&) {}};
+    Builder b{dm.builderSources(), [](const QString&) {}};
     ScriptedDialogs dialogs;
     DataGrid* grid = nullptr;
     std::unique_ptr<QAbstractItemModelTester> tester;

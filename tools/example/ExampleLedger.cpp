@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "Data.h"
+#include "DataModule.h"
 #include "Dialogs.h"
 #include "Errors.h"
-#include "MavoU.h"
+#include "MainWindow.h"
 #include "NewLedger.h"
 #include "SummaryPage.h"
 

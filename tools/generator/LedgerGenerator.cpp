@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #include "Builder.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "Error.h"
 #include "Vocabulary.h"
 
@@ -249,7 +249,7 @@ void LedgerWriter::writeCashBook()
 void createDataTables(Tdm& dm)
 {
     QString message;
-    Builder b(dm, [&message](const QString& text) { message = text; });
+    Builder b(dm.builderSources(), [&message](const QString& text) { message = text; });
     for (const char* table : dataTables) {
         b.stnm = QString::fromLatin1(table);
         b.ucSql(SqlKind::CreateTable);

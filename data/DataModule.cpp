@@ -1,4 +1,4 @@
-#include "Data.h"
+#include "DataModule.h"
 
 Tdm::Tdm()
     : qkm(csq, selects, QStringLiteral("qkm"), QStringLiteral("select * from akzdty order by cnt")),

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Backup.h"
+#include "Builder.h"
 #include "BuiltSelects.h"
 #include "Cursor.h"
 #include "Sqlite.h"
@@ -28,6 +29,8 @@ public:
     // Writes every grid's row still being edited, so that a copy of the
     // ledger made next holds what the user sees.
     void postEdits();
+    // The connection and cursors the statement builder works with.
+    BuilderSources builderSources() { return {csq, qst, qw, selects}; }
 
     Connection csq;
     BuiltSelects selects;  // what the builder tells the cursors about their tables

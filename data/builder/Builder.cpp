@@ -1,6 +1,6 @@
 #include "Builder.h"
 
-#include "Data.h"
+#include "BuiltSelects.h"
 #include "Error.h"
 #include "Numbers.h"
 #include "SqlText.h"
@@ -47,7 +47,7 @@ void ValueSlots::clear()
     slots_.fill(QString());
 }
 
-Builder::Builder(Tdm& dm, Inform inform) : dm_(dm), inform_(std::move(inform)) {}
+Builder::Builder(BuilderSources sources, Inform inform) : dm_(sources), inform_(std::move(inform)) {}
 
 void Builder::ucSql(int kind)
 {
@@ -132,7 +132,7 @@ bool Builder::readStructure()
     if (qst.recordCount() == 0)
         throw MavoError(QStringLiteral("カタログ AAATST に表 %1 の構造行が一つもありません。カタログを直してください")
                             .arg(stnm));
-    const QStringList existing = tableColumns(dm_.csq, stnm);
+    const QStringList existing = tableColumns(dm_.db, stnm);
     for (qst.first(); !qst.eof(); qst.next()) {
         ColumnStructure column{structure("CNAM"), structure("KT")};
         const QString row = QStringLiteral("CNT %1 (%2)").arg(structure("CNT"), column.name);
@@ -250,13 +250,13 @@ bool Builder::uexSql()
         return false;
     }
     try {
-        dm_.csq.exec(sqw);
-        dm_.csq.commit();
+        dm_.db.exec(sqw);
+        dm_.db.commit();
         return true;
     } catch (const MavoError& e) {
         lastError_ = e.message();
         try {
-            dm_.csq.rollback();
+            dm_.db.rollback();
         } catch (const MavoError&) {
             // The statement already failed as a whole; nothing is left to undo.
         }

@@ -1,4 +1,4 @@
-#include "MavoU.h"
+#include "MainWindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,7 +19,7 @@
 #include "Controls.h"
 #include "CopyList.h"
 #include "CsvPage.h"
-#include "Data.h"
+#include "DataModule.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Fields.h"
@@ -87,7 +87,7 @@ TmavoF::TmavoF(Tdm& dm, Dialogs* dialogs)
     : ownDialogs_(dialogs ? nullptr : std::make_unique<MessageBoxDialogs>(this)),
       dialogs_(dialogs ? dialogs : ownDialogs_.get()),
       dm_(dm),
-      b_(dm, [this](const QString& text) { dialogs_->information(text); }),
+      b_(dm.builderSources(), [this](const QString& text) { dialogs_->information(text); }),
       ctx_{dm, b_, *dialogs_, *this},
       schema_(dm, b_, [this] {
           ts1->ud1(LedgerPage::View::TakeAccount);

@@ -10,7 +10,18 @@
 #include "Cursor.h"
 #include "Structure.h"
 
-class Tdm;
+class BuiltSelects;
+class Connection;
+
+// What the builder reads and writes: the ledger, the structure cursor qst it
+// loads for each build, a scratch cursor for the catalogue lookup, and where
+// it leaves the selects it made for the cursors that will read them.
+struct BuilderSources {
+    Connection& db;
+    Cursor& qst;
+    Cursor& qw;
+    BuiltSelects& selects;
+};
 
 // The kinds of statement ucSql builds.
 enum class SqlKind { Select = 1, Insert = 2, Update = 3, CreateTable = 6, FormatSlot9 = 7 };
@@ -36,7 +47,7 @@ class Builder {
 public:
     using Inform = std::function<void(const QString&)>;
 
-    Builder(Tdm& dm, Inform inform);
+    Builder(BuilderSources sources, Inform inform);
 
     ValueSlots sa;
     QString sqw;   // the statement text
@@ -87,7 +98,7 @@ private:
     };
     KeptTable* keptTable();
 
-    Tdm& dm_;
+    BuilderSources dm_;
     Inform inform_;
     QString lastError_;
     TableStructure structure_;

@@ -3,11 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include <QByteArrayView>
 #include <QString>
 
 #include "Error.h"
-#include "Progress.h"
 
 // One row of a bank's statement as the reader understood it. A row it could
 // not read stays in the statement, with the reason, so that the user sees
@@ -44,19 +42,3 @@ class StatementError : public MavoError {
 public:
     using MavoError::MavoError;
 };
-
-namespace StatementReader {
-
-// Files beyond this size are refused before they are read.
-constexpr qint64 maximumFileSize = 100LL * 1024 * 1024;
-
-// Reads the bytes of a statement file, reporting the bytes read through
-// progress; throws StatementError when no line of it is a header the reader
-// recognises or it is UTF-16, and WorkStopped when progress asks to stop.
-BankStatement read(QByteArrayView bytes, Progress& progress);
-
-// Reads the file at path: only a regular file of at most maximumFileSize
-// bytes; throws StatementError naming the file and the reason otherwise.
-BankStatement readFile(const QString& path, Progress& progress);
-
-}

@@ -7,7 +7,7 @@
 #include "Cursor.h"
 #include "Numbers.h"
 #include "Progress.h"
-#include "Schema.h"
+#include "CountIndex.h"
 #include "Sqlite.h"
 
 namespace {
