@@ -10,7 +10,8 @@ class QTableView;
 // and Ctrl+End move the cursor; Down on the last row appends a row, Insert
 // inserts one, Ctrl+Delete deletes the current row once confirmed, Tab and
 // Shift+Tab walk the cells across the rows, Esc undoes the row and Enter
-// opens the cell's editor. The grid keeps the other keys, typing included.
+// opens the cell's editor. The other keys, typing included, are left to the
+// view.
 //
 // The first key typed into a cell reaches the grid before its editor opens,
 // so the grid answers the input method for the current cell's column.
