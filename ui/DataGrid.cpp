@@ -19,6 +19,7 @@
 #include "Fields.h"
 #include "GridHeader.h"
 #include "InputModes.h"
+#include "Keys.h"
 #include "Style.h"
 
 namespace {
@@ -57,6 +58,17 @@ bool isMove(const QKeyEvent* event)
     default:
         return false;
     }
+}
+
+// The grid's keys, each with the modifiers it is designed with; the same key
+// with others does nothing.
+bool isGridKey(const QKeyEvent* event)
+{
+    static constexpr QKeyCombination keys[] = {
+        Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab, Qt::Key_Backtab,
+        Qt::ShiftModifier | Qt::Key_Backtab, Qt::ControlModifier | Qt::Key_Home, Qt::ControlModifier | Qt::Key_End,
+        Qt::Key_Insert, Qt::ControlModifier | Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Return};
+    return std::ranges::find(keys, Keys::of(*event)) != std::end(keys);
 }
 
 bool isWindowChange(const QFocusEvent* event)
@@ -315,7 +327,10 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
         return;
     }
-    guarded(dialogs_, [&] { actOnKey(event); });
+    // A grid key with other modifiers than its own is used up: left to the
+    // view, it would move the current cell without asking the cursor.
+    if (isGridKey(event))
+        guarded(dialogs_, [&] { actOnKey(event); });
 }
 
 bool DataGrid::ownsKey(const QKeyEvent* event) const
@@ -359,6 +374,8 @@ void DataGrid::actOnKey(const QKeyEvent* event)
 
 bool DataGrid::editorKey(const QKeyEvent* event)
 {
+    if (!isGridKey(event))
+        return false;
     switch (event->key()) {
     case Qt::Key_Escape:
         discardEditor();
