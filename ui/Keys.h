@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <QObject>
 
 class QKeyEvent;
 
@@ -23,3 +24,13 @@ constexpr QKeyCombination F5(Qt::Key_F5);
 QKeyCombination of(const QKeyEvent& event);
 
 }
+
+// A focused button is pressed by Enter or Space alone: Qt's own button takes
+// them with Ctrl or Alt held too.
+class ButtonKeys : public QObject {
+public:
+    explicit ButtonKeys(QWidget* button);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
