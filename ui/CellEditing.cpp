@@ -82,6 +82,8 @@ bool CellEditing::eventFilter(QObject* object, QEvent* event)
 
 bool CellEditing::editorKey(const QKeyEvent* event)
 {
+    if (!GridKeys::isGridKey(event))
+        return false;
     switch (event->key()) {
     case Qt::Key_Escape:
         discard();

@@ -100,7 +100,10 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         QTableView::keyPressEvent(event);
         return;
     }
-    guarded(dialogs_, [&] { keys_.actOn(event); });
+    // A grid key with other modifiers than its own is used up: left to the
+    // view, it would move the current cell without asking the cursor.
+    if (GridKeys::isGridKey(event))
+        guarded(dialogs_, [&] { keys_.actOn(event); });
 }
 
 void DataGrid::mousePressEvent(QMouseEvent* event)

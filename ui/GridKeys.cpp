@@ -1,5 +1,7 @@
 #include "GridKeys.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethod>
@@ -10,6 +12,7 @@
 #include "CursorModel.h"
 #include "Dialogs.h"
 #include "InputModes.h"
+#include "Keys.h"
 
 GridKeys::GridKeys(QTableView& grid, CursorModel& model, Dialogs& dialogs)
     : grid_(grid), model_(model), dialogs_(dialogs)
@@ -32,6 +35,15 @@ bool GridKeys::isMove(const QKeyEvent* event)
     default:
         return false;
     }
+}
+
+bool GridKeys::isGridKey(const QKeyEvent* event)
+{
+    static constexpr QKeyCombination keys[] = {
+        Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Tab, Qt::Key_Backtab,
+        Qt::ShiftModifier | Qt::Key_Backtab, Qt::ControlModifier | Qt::Key_Home, Qt::ControlModifier | Qt::Key_End,
+        Qt::Key_Insert, Qt::ControlModifier | Qt::Key_Delete, Qt::Key_Escape, Qt::Key_Return};
+    return std::ranges::find(keys, Keys::of(*event)) != std::end(keys);
 }
 
 bool GridKeys::owns(const QKeyEvent* event) const

@@ -24,6 +24,9 @@ public:
     void actOn(const QKeyEvent* event);
     // The keys that move to another row or cell.
     static bool isMove(const QKeyEvent* event);
+    // The keys above with the modifiers each is designed with; the same key
+    // with others does nothing.
+    static bool isGridKey(const QKeyEvent* event);
 
     // Whether the input method may compose the key typed into the current
     // cell.
