@@ -27,10 +27,47 @@ QStringList tableColumns(Connection& db, const QString& table)
     return names;
 }
 
+// One structure row as the catalogue holds it, every field as its text.
+struct StructureRow {
+    QString count, name, type, length, width;
+};
+
+QString columnList(const TableStructure& table)
+{
+    QStringList names;
+    for (const ColumnStructure& column : table.columns)
+        names << column.name;
+    return names.join(QStringLiteral(", "));
+}
+
 MavoError damaged(const QString& table, const QString& row, const QString& fault)
 {
     return MavoError(QStringLiteral("カタログ AAATST の表 %1 の構造行 %2 は%3。カタログを直してください")
                          .arg(table, row, fault));
+}
+
+TableStructure checkedStructure(const QString& table, const std::vector<StructureRow>& rows,
+                                const QStringList& existing)
+{
+    if (rows.empty())
+        throw MavoError(QStringLiteral("カタログ AAATST に表 %1 の構造行が一つもありません。カタログを直してください")
+                            .arg(table));
+    TableStructure structure{table, {}};
+    for (const StructureRow& row : rows) {
+        ColumnStructure column{row.name, row.type};
+        const QString named = QStringLiteral("CNT %1 (%2)").arg(row.count, column.name);
+        if (!existing.isEmpty() && !existing.contains(column.name, Qt::CaseInsensitive))
+            throw damaged(table, named, QStringLiteral("表にない列 %1 を指しています").arg(column.name));
+        if (!row.length.isEmpty() && !Numbers::isInt(row.length))
+            throw damaged(table, named, QStringLiteral("長さ LN が整数ではありません('%1')").arg(row.length));
+        if (!row.width.isEmpty() && !Numbers::isInt(row.width))
+            throw damaged(table, named, QStringLiteral("表示幅 DPW が整数ではありません('%1')").arg(row.width));
+        column.character = isCharacterType(column.type);
+        column.length = column.character ? wholeOr(row.length, 0) : 0;
+        column.displayWidth = wholeOr(row.width, defaultDisplayWidth);
+        structure.columns.push_back(column);
+    }
+    return structure;
 }
 
 }
@@ -101,6 +138,7 @@ bool Builder::uqTst(int kind)
     return true;
 }
 
+// The designed lookup: through the scratch cursor qw, by a literal.
 Builder::KeptTable* Builder::keptTable()
 {
     Cursor& qw = dm_.qw;
@@ -113,14 +151,37 @@ Builder::KeptTable* Builder::keptTable()
     qw.open();
     if (qw.recordCount() == 0) {
         qw.close();
-        inform_(stnm + QStringLiteral(" ﾃｰﾌﾞﾙ名が見つかりません"));
-        return nullptr;
+        return missing(stnm);
     }
     const QString id = qw.field(QStringLiteral("TBID")).asString();
     qw.close();
+    return keep(stnm, id);
+}
+
+// The lookup of the value builds, which touches no shared cursor.
+Builder::KeptTable* Builder::keptTable(const QString& table)
+{
+    const auto found = kept_.find(table);
+    if (found != kept_.end())
+        return &found.value();
+    Statement lookup(dm_.db.handle(), QStringLiteral("select TBID from AAATBN where TNAM = ?1"));
+    lookup.bind(1, table);
+    if (!lookup.step())
+        return missing(table);
+    return keep(table, Field(lookup.column(0)).asString());
+}
+
+Builder::KeptTable* Builder::missing(const QString& table)
+{
+    inform_(table + QStringLiteral(" ﾃｰﾌﾞﾙ名が見つかりません"));
+    return nullptr;
+}
+
+Builder::KeptTable* Builder::keep(const QString& table, const QString& id)
+{
     if (!Numbers::isDecimal(id))
-        throw MavoError(QStringLiteral("%1 の表ID '%2' は整数ではありません").arg(stnm, id));
-    return &kept_.insert(stnm, {id, std::nullopt}).value();
+        throw MavoError(QStringLiteral("%1 の表ID '%2' は整数ではありません").arg(table, id));
+    return &kept_.insert(table, {id, std::nullopt}).value();
 }
 
 // A damaged catalogue is named here, before any statement is built from it,
@@ -128,28 +189,109 @@ Builder::KeptTable* Builder::keptTable()
 bool Builder::readStructure()
 {
     Cursor& qst = dm_.qst;
-    structure_ = {stnm, {}};
-    if (qst.recordCount() == 0)
-        throw MavoError(QStringLiteral("カタログ AAATST に表 %1 の構造行が一つもありません。カタログを直してください")
-                            .arg(stnm));
+    std::vector<StructureRow> rows;
+    for (qst.first(); !qst.eof(); qst.next())
+        rows.push_back({structure("CNT"), structure("CNAM"), structure("KT"), structure("LN"), structure("DPW")});
     const QStringList existing = tableColumns(dm_.db, stnm);
-    for (qst.first(); !qst.eof(); qst.next()) {
-        ColumnStructure column{structure("CNAM"), structure("KT")};
-        const QString row = QStringLiteral("CNT %1 (%2)").arg(structure("CNT"), column.name);
-        const QString length = structure("LN");
-        const QString width = structure("DPW");
-        if (!existing.isEmpty() && !existing.contains(column.name, Qt::CaseInsensitive))
-            throw damaged(stnm, row, QStringLiteral("表にない列 %1 を指しています").arg(column.name));
-        if (!length.isEmpty() && !Numbers::isInt(length))
-            throw damaged(stnm, row, QStringLiteral("長さ LN が整数ではありません('%1')").arg(length));
-        if (!width.isEmpty() && !Numbers::isInt(width))
-            throw damaged(stnm, row, QStringLiteral("表示幅 DPW が整数ではありません('%1')").arg(width));
-        column.character = isCharacterType(column.type);
-        column.length = column.character ? wholeOr(length, 0) : 0;
-        column.displayWidth = wholeOr(width, defaultDisplayWidth);
-        structure_.columns.push_back(column);
-    }
+    structure_ = checkedStructure(stnm, rows, existing);
     return !existing.isEmpty();
+}
+
+const TableStructure* Builder::structureOf(const QString& table)
+{
+    KeptTable* kept = keptTable(table);
+    if (!kept)
+        return nullptr;
+    if (kept->checked)
+        return &*kept->checked;
+    Statement read(dm_.db.handle(),
+                   QStringLiteral("select CNT, CNAM, KT, LN, DPW from AAATST where TBID = ?1 order by CNT"));
+    read.bind(1, kept->id.toLongLong());
+    std::vector<StructureRow> rows;
+    while (read.step()) {
+        const auto text = [&read](int column) { return Field(read.column(column)).asString(); };
+        rows.push_back({text(0), text(1), text(2), text(3), text(4)});
+    }
+    const QStringList existing = tableColumns(dm_.db, table);
+    structure_ = checkedStructure(table, rows, existing);
+    if (existing.isEmpty())
+        return &structure_;
+    kept->checked = structure_;
+    return &*kept->checked;
+}
+
+BuiltStatement Builder::select(const QString& table, const SqlTail& tail)
+{
+    const TableStructure* structure = structureOf(table);
+    if (!structure)
+        return {};
+    const QString columns = columnList(*structure);
+    const QString from = QStringLiteral(" from ") + table + tail.text;
+    BuiltStatement built{QStringLiteral(" select ") + columns + from, tail.values};
+    dm_.selects.remember({built.text, QStringLiteral(" select rowid, ") + columns + from, *structure});
+    return built;
+}
+
+BuiltStatement Builder::insert(const QString& table, const QStringList& row)
+{
+    const TableStructure* structure = structureOf(table);
+    if (!structure)
+        return {};
+    std::optional<std::vector<Value>> values = rowValues(*structure, row);
+    if (!values)
+        return {};
+    QStringList placeholders;
+    for (int i = 0; i < structure->columnCount(); ++i)
+        placeholders << QStringLiteral("?");
+    return {QStringLiteral(" insert into ") + table + QStringLiteral(" ( ") + columnList(*structure)
+                + QStringLiteral(" ) values ( ") + placeholders.join(QStringLiteral(", ")) + QStringLiteral(" ) "),
+            std::move(*values)};
+}
+
+BuiltStatement Builder::update(const QString& table, const QStringList& row, const SqlTail& where)
+{
+    const TableStructure* structure = structureOf(table);
+    if (!structure)
+        return {};
+    std::optional<std::vector<Value>> values = rowValues(*structure, row);
+    if (!values)
+        return {};
+    QStringList assignments;
+    for (const ColumnStructure& column : structure->columns)
+        assignments << column.name + QStringLiteral(" = ?");
+    values->insert(values->end(), where.values.begin(), where.values.end());
+    return {QStringLiteral(" update ") + table + QStringLiteral(" set ") + assignments.join(QStringLiteral(", "))
+                + where.text,
+            std::move(*values)};
+}
+
+// The values the designed build writes as literals, as the engine would read
+// those literals: a decimal number as a whole number, or as a real one where
+// it is beyond 64 bits.
+std::optional<std::vector<Value>> Builder::rowValues(const TableStructure& table, const QStringList& row) const
+{
+    std::vector<Value> values;
+    for (int i = 0; i < table.columnCount(); ++i) {
+        const ColumnStructure& column = table.columns[i];
+        const QString text = i < row.size() ? row[i] : QString();
+        if (text.isEmpty()) {
+            values.emplace_back();
+        } else if (column.character) {
+            values.push_back(textValue(leftCharacters(text, column.length)));
+        } else if (!Numbers::isDecimal(text)) {
+            return std::nullopt;
+        } else {
+            bool whole = false;
+            const qint64 integer = text.toLongLong(&whole);
+            Value value = integerValue(integer);
+            if (!whole) {
+                value.kind = Value::Kind::Real;
+                value.real = text.toDouble();
+            }
+            values.push_back(value);
+        }
+    }
+    return values;
 }
 
 QString Builder::structure(const char* column) const
@@ -162,9 +304,7 @@ void Builder::buildSelect()
     sqw.clear();
     if (!uqTst(StructureLookup::Rows))
         return;
-    QString columns;
-    for (dm_.qst.first(); !dm_.qst.eof(); dm_.qst.next())
-        columns += (dm_.qst.recNo() == 0 ? QString() : QStringLiteral(", ")) + structure("CNAM");
+    const QString columns = columnList(structure_);
     const QString from = QStringLiteral(" from ") + stnm + swh;
     sqw = QStringLiteral(" select ") + columns + from;
     dm_.selects.remember({sqw, QStringLiteral(" select rowid, ") + columns + from, structure_});

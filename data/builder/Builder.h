@@ -7,15 +7,16 @@
 #include <QHash>
 #include <QString>
 
+#include "BuiltStatement.h"
 #include "Cursor.h"
 #include "Structure.h"
 
 class BuiltSelects;
 class Connection;
 
-// What the builder reads and writes: the ledger, the structure cursor qst it
-// loads for each build, a scratch cursor for the catalogue lookup, and where
-// it leaves the selects it made for the cursors that will read them.
+// What the builder reads and writes: the ledger, the cursors the designed
+// builds load (qst with the structure rows, qw with the catalogue lookup),
+// and where it leaves the selects it made for the cursors that will read them.
 struct BuilderSources {
     Connection& db;
     Cursor& qst;
@@ -39,15 +40,33 @@ private:
     std::array<QString, 60> slots_;
 };
 
-// Turns the catalogue's structure rows of one table and the value slots into
-// statement text, and executes statements. Callers drive it through its
-// fields: set stnm (and swh, and the slots from 11 on), call ucSql, then run
-// sqw with uexSql or open it on a cursor.
+// Turns the catalogue's structure rows of one table into statements: no
+// statement on a data table names its columns in the program's text.
+//
+// It is asked with values (a table, a row's texts, a tail) and answers with
+// the statement's text and its bound values; no call depends on another.
+// The designed fields (stnm, swh, the slots, sqw with ucSql and uexSql) are
+// the same builder driven the designed way, which writes values into the text
+// as literals; they stay for the designed statements and their tests.
 class Builder {
 public:
     using Inform = std::function<void(const QString&)>;
 
     Builder(BuilderSources sources, Inform inform);
+
+    // SELECT of every column in structure order, the tail appended. A cursor
+    // given it knows its table and can write its edits back.
+    BuiltStatement select(const QString& table, const SqlTail& tail = {});
+    // INSERT of one row: the texts of its columns in structure order, a
+    // missing one NULL. An empty text is NULL, a character column's text is
+    // cut to its length, a numeric column's must be a decimal number: nothing
+    // is built for one that is not.
+    BuiltStatement insert(const QString& table, const QStringList& row);
+    // UPDATE of every column from a row as insert takes it, where appended.
+    BuiltStatement update(const QString& table, const QStringList& row, const SqlTail& where);
+    // The table's columns as the catalogue describes them, checked against
+    // the table; none, after saying so, when the catalogue has no such table.
+    const TableStructure* structureOf(const QString& table);
 
     ValueSlots sa;
     QString sqw;   // the statement text
@@ -87,7 +106,10 @@ private:
     // True when the rows were checked against the table they describe,
     // which exists.
     bool readStructure();
-    // The kept lookup of stnm, read from AAATBN the first time; none when
+    // The values of a row for the table's columns; none when a numeric
+    // column's text is no number.
+    std::optional<std::vector<Value>> rowValues(const TableStructure& table, const QStringList& row) const;
+    // The kept lookup of a table, read from AAATBN the first time; none when
     // the catalogue has no such table.
     struct KeptTable {
         QString id;
@@ -97,6 +119,9 @@ private:
         std::optional<TableStructure> checked;
     };
     KeptTable* keptTable();
+    KeptTable* keptTable(const QString& table);
+    KeptTable* missing(const QString& table);
+    KeptTable* keep(const QString& table, const QString& id);
 
     BuilderSources dm_;
     Inform inform_;

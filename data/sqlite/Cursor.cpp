@@ -43,7 +43,7 @@ int Field::asInteger() const
 }
 
 Cursor::Cursor(Connection& db, const BuiltSelects& selects, const QString& name, const QString& sql)
-    : db_(db), selects_(selects), sql_(sql)
+    : db_(db), selects_(selects), sql_{sql, {}}
 {
     setObjectName(name);
 }
@@ -51,7 +51,7 @@ Cursor::Cursor(Connection& db, const BuiltSelects& selects, const QString& name,
 void Cursor::open()
 {
     close();
-    const BuiltSelect* built = selects_.find(sql_);
+    const BuiltSelect* built = selects_.find(sql_.text);
     auto source = std::make_unique<RowSource>(db_, built, sql_);
     RowStore page;
     page.reset(int(source->names().size()));
@@ -79,13 +79,13 @@ Cursor::Kept Cursor::keep() const
     requireOpen();
     if (canFetchBefore() || canFetchMore())
         throw MavoError(QStringLiteral("%1: 読み終えていない行は保持できません").arg(objectName()));
-    return {sql_, names_, rows_};
+    return {sql_.text, names_, rows_};
 }
 
 void Cursor::open(const Kept& kept)
 {
     close();
-    sql_ = kept.sql;
+    sql_ = {kept.sql, {}};
     emit aboutToReload();
     names_ = kept.names;
     widths_.assign(names_.size(), 0);
@@ -98,21 +98,21 @@ void Cursor::open(const Kept& kept)
     emit reloaded();
 }
 
-void Cursor::reopenLast(const QString& sql, const QString& storedCount)
+void Cursor::reopenLast(const BuiltStatement& select, const QString& storedCount)
 {
-    if (!storedCount.isEmpty() && mayReread(sql)) {
+    if (!storedCount.isEmpty() && mayReread(select)) {
         rereadCount(storedCount);
     } else {
         close();
-        sql_ = sql;
+        sql_ = select;
         open();
     }
     last();
 }
 
-bool Cursor::mayReread(const QString& sql) const
+bool Cursor::mayReread(const BuiltStatement& select) const
 {
-    return open_ && sql == sql_ && state_ == State::Browse && source_ && source_->byKey() && written_.empty()
+    return open_ && select == sql_ && state_ == State::Browse && source_ && source_->byKey() && written_.empty()
            && db_.totalChanges() == seenChanges_ + db_.changes();
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "BuiltSelects.h"
+#include "BuiltStatement.h"
 #include "RowSource.h"
 #include "RowStore.h"
 #include "Sqlite.h"
@@ -56,8 +57,10 @@ public:
 
     Cursor(Connection& db, const BuiltSelects& selects, const QString& name, const QString& sql);
 
-    const QString& sql() const { return sql_; }
-    void setSql(const QString& sql) { sql_ = sql; }
+    const QString& sql() const { return sql_.text; }
+    void setSql(const QString& sql) { sql_ = {sql, {}}; }
+    // A select with values bound to its placeholders.
+    void setStatement(const BuiltStatement& select) { sql_ = select; }
 
     void open();
     // What a cursor holding every row of its result holds, to be opened
@@ -74,7 +77,8 @@ public:
     // the last statement on the connection, which wrote the rows whose CNT
     // reads as storedCount, is the only write since the cursor read its rows,
     // only those rows are read again and put in their places.
-    void reopenLast(const QString& sql, const QString& storedCount);
+    void reopenLast(const BuiltStatement& select, const QString& storedCount);
+    void reopenLast(const QString& sql, const QString& storedCount) { reopenLast({sql, {}}, storedCount); }
     void close();
     bool isOpen() const { return open_; }
 
@@ -188,14 +192,14 @@ private:
     // Reads the stored rows of a CNT again in place of those held; the
     // fields are the same, and keep their display widths.
     void rereadCount(const QString& count);
-    bool mayReread(const QString& sql) const;
+    bool mayReread(const BuiltStatement& select) const;
     void noteWrite(qint64 rowid);
     void dropCurrent();
     void endEdit();
 
     Connection& db_;
     const BuiltSelects& selects_;
-    QString sql_;
+    BuiltStatement sql_;
     bool open_ = false;
     QStringList names_;
     std::vector<int> widths_;

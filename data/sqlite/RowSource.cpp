@@ -10,6 +10,9 @@ namespace {
 
 const QString countOrder = QStringLiteral("CNT, rowid");
 const QString reversedOrder = QStringLiteral("CNT desc, rowid desc");
+// Named, so that they follow the values of the statement they narrow.
+const QString keyCount = QStringLiteral(":cnt");
+const QString keyRowid = QStringLiteral(":rowid");
 
 // The tail that makes a built SELECT one read by its key.
 const QRegularExpression& orderedByCount()
@@ -28,10 +31,11 @@ int compareKeys(const RowKey& a, const RowKey& b)
     return a.rowid < b.rowid ? -1 : (b.rowid < a.rowid ? 1 : 0);
 }
 
-RowSource::RowSource(Connection& db, const BuiltSelect* built, const QString& sql)
-    : db_(db), sql_(built ? built->sqlWithRowid : sql), withRowid_(built != nullptr)
+RowSource::RowSource(Connection& db, const BuiltSelect* built, const BuiltStatement& select)
+    : db_(db), sql_(built ? built->sqlWithRowid : select.text), values_(select.values), withRowid_(built != nullptr)
 {
     auto statement = std::make_unique<Statement>(db_.handle(), sql_);
+    bindValues(*statement, values_);
     for (int c = withRowid_ ? 1 : 0; c < statement->columnCount(); ++c)
         names_ << statement->columnName(c);
     const auto isCount = [](const QString& name) { return name.compare(u"CNT", Qt::CaseInsensitive) == 0; };
@@ -63,11 +67,11 @@ bool RowSource::next(RowStore& page, int count, const RowKey& after)
     if (!byKey())
         return readForward(page, count);
     if (!after.count.isNull()) {
-        const QString later = QStringLiteral("CNT >= ?1 and (CNT > ?1 or rowid > ?2)");
+        const QString later = QStringLiteral("CNT >= :cnt and (CNT > :cnt or rowid > :rowid)");
         return readWhere(page, count, later, countOrder, after) < count;
     }
     // Rows without a CNT come first, by rowid; every row with one follows.
-    const int read = readWhere(page, count, QStringLiteral("CNT is null and rowid > ?2"), countOrder, after);
+    const int read = readWhere(page, count, QStringLiteral("CNT is null and rowid > :rowid"), countOrder, after);
     return read + readWhere(page, count - read, QStringLiteral("CNT is not null"), countOrder, after) < count;
 }
 
@@ -79,8 +83,8 @@ bool RowSource::last(RowStore& page, int count)
 bool RowSource::before(RowStore& page, int count, const RowKey& key)
 {
     if (key.count.isNull())
-        return readWhere(page, count, QStringLiteral("CNT is null and rowid < ?2"), reversedOrder, key) < count;
-    const QString earlier = QStringLiteral("CNT <= ?1 and (CNT < ?1 or rowid < ?2)");
+        return readWhere(page, count, QStringLiteral("CNT is null and rowid < :rowid"), reversedOrder, key) < count;
+    const QString earlier = QStringLiteral("CNT <= :cnt and (CNT < :cnt or rowid < :rowid)");
     const int read = readWhere(page, count, earlier, reversedOrder, key);
     return read + readWhere(page, count - read, QStringLiteral("CNT is null"), reversedOrder, key) < count;
 }
@@ -90,7 +94,7 @@ void RowSource::withCount(RowStore& page, const QString& count)
     Value text;
     text.kind = Value::Kind::Text;
     text.text = count;
-    readWhere(page, -1, QStringLiteral("CNT = ?1"), countOrder, {text, 0});
+    readWhere(page, -1, QStringLiteral("CNT = :cnt"), countOrder, {text, 0});
 }
 
 int RowSource::readWhere(RowStore& page, int count, const QString& condition, const QString& order,
@@ -105,10 +109,11 @@ int RowSource::readWhere(RowStore& page, int count, const QString& condition, co
     if (count > 0)
         sql += QStringLiteral(" limit %1").arg(count);
     Statement statement(db_.handle(), sql);
-    if (condition.contains(QStringLiteral("?1")))
-        statement.bind(1, key.count);
-    if (condition.contains(QStringLiteral("?2")))
-        statement.bind(2, key.rowid);
+    bindValues(statement, values_);
+    if (condition.contains(keyCount))
+        statement.bind(statement.parameter(keyCount), key.count);
+    if (condition.contains(keyRowid))
+        statement.bind(statement.parameter(keyRowid), key.rowid);
     return readOn(statement, page, count);
 }
 

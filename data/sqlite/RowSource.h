@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "BuiltStatement.h"
 #include "RowStore.h"
 #include "Sqlite.h"
 
@@ -32,7 +33,7 @@ int compareKeys(const RowKey& a, const RowKey& b);
 // pages are read as they are stored.
 class RowSource {
 public:
-    RowSource(Connection& db, const BuiltSelect* built, const QString& sql);
+    RowSource(Connection& db, const BuiltSelect* built, const BuiltStatement& select);
     ~RowSource();
     RowSource(const RowSource&) = delete;
     RowSource& operator=(const RowSource&) = delete;
@@ -63,6 +64,7 @@ private:
 
     Connection& db_;
     QString sql_;
+    std::vector<Value> values_;
     bool withRowid_ = false;
     QStringList names_;
     int keyColumn_ = -1;

@@ -203,6 +203,11 @@ void Statement::check(int rc) const
         throw engineError(db_);
 }
 
+int Statement::parameter(const QString& name) const
+{
+    return sqlite3_bind_parameter_index(stmt_, name.toUtf8().constData());
+}
+
 void Statement::bind(int parameter, const Value& value)
 {
     switch (value.kind) {

@@ -66,6 +66,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     // Parameters are numbered from 1. A bound value stays until bound again.
+    // The number of a named parameter (":name").
+    int parameter(const QString& name) const;
     void bind(int parameter, const Value& value);
     void bind(int parameter, qint64 value);
     void bind(int parameter, const QString& text);

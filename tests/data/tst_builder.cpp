@@ -97,6 +97,12 @@ private slots:
     void widthLimit();
     void roundTrip_data();
     void roundTrip();
+    void valuesStoreWhatLiteralsStore_data();
+    void valuesStoreWhatLiteralsStore();
+    void valuesRefuseNonDecimal_data();
+    void valuesRefuseNonDecimal();
+    void valuesLeaveTheSharedCursors();
+    void selectWithValuesReadsByKey();
 };
 
 void TestBuilder::workedExample_data()
@@ -374,6 +380,138 @@ void TestBuilder::roundTrip()
     QCOMPARE(fixture::literalRows(dm.csq.handle(), QStringLiteral("select typeof(SG) from AKZGIO where CNT = 2")),
              QStringList{QStringLiteral("'integer'")});
     QCOMPARE(fixture::tableNames(dm.csq.handle()), tables);
+}
+
+void TestBuilder::valuesStoreWhatLiteralsStore_data()
+{
+    QTest::addColumn<QStringList>("row");
+
+    // N Integer, C nchar(5), V varchar(3), D nchar(10), Z nchar(0), U nchar
+    // without a length, UP NCHAR(10), which is numeric.
+    QTest::newRow("plain") << QStringList{"12", "abc", "de", "2023/01/15", "z", "u", "7"};
+    QTest::newRow("empty is NULL") << QStringList{"", "", "", "", "", "", ""};
+    QTest::newRow("missing columns are NULL") << QStringList{"5", "abc"};
+    QTest::newRow("negative and leading zeros") << QStringList{"-300", "x", "y", "z", "", "", "007"};
+    QTest::newRow("minus zero") << QStringList{"-0", "", "", "", "", "", "-00"};
+    QTest::newRow("beyond 64 bits") << QStringList{"99999999999999999999", "", "", "", "", "", "-99999999999999999999"};
+    QTest::newRow("64-bit ends") << QStringList{"9223372036854775807", "", "", "", "", "", "-9223372036854775808"};
+    QTest::newRow("cut by characters") << QStringList{"1", "あいうえおかき", "abcdef", "2023/01/15 (Sun)", "abc", "abc", ""};
+    QTest::newRow("surrogates at the cut") << QStringList{"1", "abcd😀ef", "😀𠮷😀𠮷", "", "", "", ""};
+    QTest::newRow("quotes and SQL") << QStringList{"1", "it's", "''", "a';--", "", "", ""};
+}
+
+// A statement built with values stores each column exactly as the designed
+// statement's literal does: the same value of the same type.
+void TestBuilder::valuesStoreWhatLiteralsStore()
+{
+    QFETCH(QStringList, row);
+    Fixture f;
+    QVERIFY(f.create(QStringLiteral("FMT")));
+    const QString fmt = QStringLiteral("FMT");
+    const QString typed = QStringLiteral(
+        "select typeof(N), N, typeof(C), C, typeof(V), V, typeof(D), D, typeof(Z), Z, typeof(U), U, typeof(UP), UP "
+        "from FMT order by rowid");
+
+    f.b.sa.clear();
+    for (int n = 0; n < row.size(); ++n)
+        f.b.sa[11 + n] = row[n];
+    f.b.stnm = fmt;
+    f.b.ucSql(SqlKind::Insert);
+    QVERIFY2(f.b.uexSql(), qPrintable(f.b.lastError()));
+    const BuiltStatement insert = f.b.insert(fmt, row);
+    QVERIFY(!insert.isEmpty());
+    QCOMPARE(run(f.dm.csq, insert), 1);
+    const QStringList inserted = fixture::literalRows(f.dm.csq.handle(), typed);
+    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(inserted[1], inserted[0]);
+
+    const BuiltStatement update =
+        f.b.update(fmt, row, {QStringLiteral(" where rowid = ?"), {integerValue(1)}});
+    fixture::execAll(f.dm.csq.handle(), QStringLiteral("update FMT set N = 1, C = 'old', UP = 2 where rowid = 1"));
+    QCOMPARE(run(f.dm.csq, update), 1);
+    const QStringList updated = fixture::literalRows(f.dm.csq.handle(), typed);
+    QCOMPARE(updated, inserted);
+}
+
+void TestBuilder::valuesRefuseNonDecimal_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("thousands separator") << 0 << "1,200";
+    QTest::newRow("plus sign") << 0 << "+3";
+    QTest::newRow("fraction") << 0 << "1.5";
+    QTest::newRow("full-width digits") << 0 << "１２";
+    QTest::newRow("minus alone") << 0 << "-";
+    QTest::newRow("text in upper-case NCHAR") << 6 << "abc";
+}
+
+void TestBuilder::valuesRefuseNonDecimal()
+{
+    QFETCH(int, column);
+    QFETCH(QString, value);
+    Fixture f;
+    QStringList row{"2", "new", "", "", "", "", ""};
+    row[column] = value;
+
+    QVERIFY(f.b.insert(QStringLiteral("FMT"), row).isEmpty());
+    QVERIFY(f.b.update(QStringLiteral("FMT"), row, {QStringLiteral(" where N = ?"), {integerValue(1)}}).isEmpty());
+}
+
+// The value builds read the catalogue by bound lookups of their own: the
+// designed cursors and fields keep what they held, and a table the catalogue
+// lacks is named once, as the designed build names it.
+void TestBuilder::valuesLeaveTheSharedCursors()
+{
+    Fixture f;
+    f.dm.qw.setSql(QStringLiteral("select 1"));
+    f.dm.qst.setSql(QStringLiteral("select 2"));
+    f.b.sqw = QStringLiteral("kept");
+
+    const BuiltStatement select =
+        f.b.select(QStringLiteral("AKZGIO"), {QStringLiteral(" where TYO = ? order by CNT "), {textValue("x")}});
+
+    QCOMPARE(select.text, QStringLiteral(" select CNT, DT, SG, NG, ZG, TYO from AKZGIO where TYO = ? order by CNT "));
+    QCOMPARE(select.values.size(), std::size_t(1));
+    QCOMPARE(f.dm.qw.sql(), QStringLiteral("select 1"));
+    QCOMPARE(f.dm.qst.sql(), QStringLiteral("select 2"));
+    QCOMPARE(f.b.sqw, QStringLiteral("kept"));
+    QVERIFY(f.informed.isEmpty());
+
+    QVERIFY(f.b.select(QStringLiteral("LKSZ")).isEmpty());
+    QCOMPARE(f.informed, QStringList{QStringLiteral("LKSZ ﾃｰﾌﾞﾙ名が見つかりません")});
+}
+
+// A select with values is read by its key like any select the builder made:
+// pages from either end, and the rows of one CNT read again after a write.
+void TestBuilder::selectWithValuesReadsByKey()
+{
+    Fixture f;
+    QVERIFY(f.create(QStringLiteral("AKZGIO")));
+    QStringList rows;
+    for (int n = 1; n <= 900; ++n)
+        rows << QStringLiteral("(%1, '%2')").arg(n).arg(n % 3 == 0 ? QStringLiteral("50%_off") : QStringLiteral("50x-off"));
+    fixture::execAll(f.dm.csq.handle(),
+                     QStringLiteral("insert into AKZGIO (CNT, TYO) values %1").arg(rows.join(u',')));
+    const BuiltStatement select = f.b.select(
+        QStringLiteral("AKZGIO"),
+        {QStringLiteral(" where TYO like ? escape '\\' order by CNT "), {textValue(QStringLiteral("%\\%\\_%"))}});
+    Cursor& c = f.dm.qgg;
+    c.setStatement(select);
+    c.open();
+    QCOMPARE(c.field(QStringLiteral("CNT")).asString(), QStringLiteral("3"));
+    c.last();
+    QCOMPARE(c.field(QStringLiteral("CNT")).asString(), QStringLiteral("900"));
+    c.prior();
+    QCOMPARE(c.field(QStringLiteral("CNT")).asString(), QStringLiteral("897"));
+    c.fetchBefore();
+    c.fetchAll();
+    c.first();
+    QCOMPARE(c.field(QStringLiteral("CNT")).asString(), QStringLiteral("3"));
+
+    fixture::execAll(f.dm.csq.handle(), QStringLiteral("insert into AKZGIO (CNT, TYO) values (901, '50%_off')"));
+    c.reopenLast(select, QStringLiteral("901"));
+    QCOMPARE(c.field(QStringLiteral("CNT")).asString(), QStringLiteral("901"));
 }
 
 QTEST_GUILESS_MAIN(TestBuilder)
