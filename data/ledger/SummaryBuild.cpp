@@ -25,12 +25,13 @@ struct Account {
     QString name;
 };
 
-// The list in the order the ledger's account list is opened in for the
-// summary. The engine sorts on SD and KID alone, so accounts that share both
-// come in the same order whatever else is read with them.
+// The list in the order the shared account list is opened in for the
+// build. The engine sorts on the order's columns alone, so accounts that
+// share SD and KID come in the same order whatever else is read with them.
 std::vector<Account> listedAccounts(Connection& db)
 {
-    Statement rows(db.handle(), QStringLiteral(" select SD, KID, KNAM from AKZLST order by SD, KID "));
+    Statement rows(db.handle(),
+                   QStringLiteral(" select SD, KID, KNAM from AKZLST") + SummaryBuild::accountOrder().text);
     std::vector<Account> accounts;
     while (rows.step()) {
         accounts.push_back({Field(rows.column(0)).asString(), Field(rows.column(1)).asString(),
@@ -110,6 +111,11 @@ private:
     Statement totalSum_;
 };
 
+}
+
+SqlTail SummaryBuild::accountOrder()
+{
+    return {QStringLiteral(" order by SD, KID "), {}};
 }
 
 void SummaryBuild::write(Connection& db, Builder& builder, const QString& asOf, Progress& progress)

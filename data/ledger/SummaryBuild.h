@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "BuiltStatement.h"
+
 class Builder;
 class Connection;
 class Progress;
@@ -10,8 +12,12 @@ class Progress;
 // the list, by SD then KID, a row of its latest ledger row on or before the
 // date (LatestRows; an account without one has no row), after each group's
 // accounts the group's subtotal "SD計" and last the total "合計" of the
-// accounts whose KID lies between 0 and 99, every row carrying the date.
+// accounts whose KID is above 0 and below 99, every row carrying the date.
 namespace SummaryBuild {
+
+// SD, then KID: the order the summary lists the accounts in, which the
+// account list the pages share takes with each build.
+SqlTail accountOrder();
 
 // Empties LKSZ and writes it in one transaction, through the builder's
 // inserts, so that a build that fails or is stopped leaves the previous
