@@ -154,7 +154,7 @@ void SummaryPage::build()
 void SummaryPage::listAccounts()
 {
     Cursor& qkl = ctx.dm.qkl;
-    qkl.setStatement(ctx.b.select(QStringLiteral("AKZLST"), {QStringLiteral(" order by SD, KID "), {}}));
+    qkl.setStatement(ctx.b.select(QStringLiteral("AKZLST"), SummaryBuild::accountOrder()));
     qkl.open();
 }
 
