@@ -10,7 +10,11 @@ Tdm::Tdm()
       qw(csq, selects, QStringLiteral("qw"), QStringLiteral("select * from AAATST order by cnt")),
       backups(csq)
 {
-    csq.whenChanged([this](const QString& table) { emit changed(table); });
+    csq.whenChanged([this](const TableChange& change) {
+        for (Cursor* cursor : cursors())
+            cursor->told(change);
+        emit changed(change);
+    });
     // A step that copies the ledger first may replace or rewrite the rows
     // being edited; the copy and the step take the edit as the user sees it.
     backups.beforeCopying([this] { postEdits(); });

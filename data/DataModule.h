@@ -10,6 +10,7 @@
 #include "BuiltSelects.h"
 #include "Cursor.h"
 #include "Sqlite.h"
+#include "TableChange.h"
 
 // The data module: the connection and every named cursor. Nothing is open
 // until the start-up routine connects; each cursor is reused by closing it,
@@ -45,10 +46,11 @@ public:
 
 signals:
     // Once for each table a commit changed, by its name in upper case
-    // (AKZGIO, AKZDTY, AKZLST, LKSZ), and for every table when a copy was put
-    // back. It comes while the writer is still at work: a listener notes the
-    // change and reads nothing until then.
-    void changed(const QString& table);
+    // (AKZGIO, AKZDTY, AKZLST, LKSZ), and once for every table, as a change
+    // of another kind than rows added, when a copy was put back. The cursors
+    // are told first. It comes while the writer is still at work: a listener
+    // notes the change and reads nothing until then.
+    void changed(const TableChange& change);
 
 private:
     std::array<Cursor*, 7> cursors();

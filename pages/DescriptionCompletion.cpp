@@ -16,8 +16,6 @@ namespace {
 // What fits under a field without hiding the page.
 constexpr int mostOffered = 10;
 
-const QString readingsTable = QStringLiteral("TYOYOMI");
-
 }
 
 DescriptionCompletion::DescriptionCompletion(PageContext& ctx, const DescriptionUses::Columns& columns, Fields fields,
@@ -32,14 +30,11 @@ DescriptionCompletion::DescriptionCompletion(PageContext& ctx, const Description
 }
 
 // Only noted here: the descriptions are read when the list is next asked for.
-void DescriptionCompletion::tableChanged(const QString& table)
+void DescriptionCompletion::tableChanged(const TableChange& change)
 {
-    if (table == readingsTable)
-        uses_.changed(false);
-    if (table != table_)
-        return;
-    uses_.changed(ctx_.dm.csq.onlyAdded(table));
-    keepReading();
+    uses_.told(change);
+    if (change.table == table_)
+        keepReading();
 }
 
 // The table changed with the description in the field, as a registration

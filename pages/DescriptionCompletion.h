@@ -30,7 +30,7 @@ public:
                           std::function<QString()> group, std::function<void()> preview);
 
 private:
-    void tableChanged(const QString& table);
+    void tableChanged(const TableChange& change);
     void keepReading();
     QStringList offer(const QString& typed);
     void take(int row);

@@ -9,14 +9,18 @@
 TableWatch::TableWatch(QWidget& page, Tdm& dm, Dialogs& dialogs, QList<ShownTable> shown, Reread reread)
     : QObject(&page), page_(page), dialogs_(dialogs), shown_(std::move(shown)), reread_(std::move(reread))
 {
-    connect(&dm, &Tdm::changed, this, &TableWatch::mark);
+    connect(&dm, &Tdm::changed, this, &TableWatch::told);
     page.installEventFilter(this);
+}
+
+void TableWatch::told(const TableChange& change)
+{
+    if (!page_.isVisible())
+        mark(change.table);
 }
 
 void TableWatch::mark(const QString& table)
 {
-    if (page_.isVisible())
-        return;
     for (const ShownTable& shown : shown_) {
         if (shown.table == table)
             marked_.insert(table);
@@ -27,8 +31,15 @@ void TableWatch::markAll()
 {
     for (const ShownTable& shown : shown_)
         marked_.insert(shown.table);
-    if (page_.isVisible())
-        rereadMarked();
+}
+
+void TableWatch::readIfShown(const QSet<QString>& tables)
+{
+    if (!page_.isVisible())
+        return;
+    for (const QString& table : tables)
+        mark(table);
+    rereadMarked();
 }
 
 bool TableWatch::eventFilter(QObject* watched, QEvent* event)

@@ -11,6 +11,7 @@ class Cursor;
 class Dialogs;
 class QWidget;
 class Tdm;
+struct TableChange;
 
 // A table a page shows, and the cursor that holds what the page shows of it;
 // none for a page that reads the table with queries of its own.
@@ -35,14 +36,19 @@ public:
     // Belongs to the page; reread reads the tables given again.
     TableWatch(QWidget& page, Tdm& dm, Dialogs& dialogs, QList<ShownTable> shown, Reread reread);
 
-    // The whole ledger changed (a copy was put back): every table is marked,
-    // and read again at once when the page is the one shown.
+    // Every table is marked, as for a page that reads nothing before it is
+    // first shown.
     void markAll();
+    // Tables told while the page was shown that are not the page's own
+    // change (a copy was put back): they are read again at once. A hidden
+    // page marked them as they were told.
+    void readIfShown(const QSet<QString>& tables);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void told(const TableChange& change);
     void mark(const QString& table);
     void rereadMarked();
 

@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include "Backup.h"
 #include "DataModule.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "MainWindow.h"
+#include "TableWatch.h"
 
 // A copy's file name keeps the operation short.
 QString shownOperation(const QString& operation)
@@ -120,7 +122,11 @@ std::optional<LedgerCopy> LedgerUndo::olderThan(const LedgerCopy& copy) const
 
 void LedgerUndo::putIn(const LedgerCopy& copy)
 {
+    QSet<QString> told;
     {
+        const QMetaObject::Connection listening =
+            connect(&dm_, &Tdm::changed, this, [&told](const TableChange& change) { told.insert(change.table); });
+        const auto stopListening = qScopeGuard([&] { disconnect(listening); });
         // The copy made first keeps a grid's row being edited too, so that
         // Ctrl+Z again brings all of it back.
         const auto progress = dialogs_.progress(QStringLiteral("元に戻しています"));
@@ -130,13 +136,14 @@ void LedgerUndo::putIn(const LedgerCopy& copy)
     // The copy may hold tables of other shapes: the catalogue is read again,
     // as on connecting.
     window_.builder().forgetCatalogue();
-    showRestored();
+    showRestored(told);
     window_.setHint(stateBefore(copy) + QStringLiteral("に戻しました"));
 }
 
 // Every page shows the ledger as it now is, each keeping its entry and its
 // account.
-void LedgerUndo::showRestored()
+void LedgerUndo::showRestored(const QSet<QString>& tables)
 {
-    window_.showAsStored();
+    for (TableWatch* watch : window_.findChildren<TableWatch*>())
+        watch->readIfShown(tables);
 }

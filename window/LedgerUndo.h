@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "Backup.h"
@@ -37,7 +38,9 @@ private:
     void takeBack();
     void putIn(const LedgerCopy& copy);
     std::optional<LedgerCopy> olderThan(const LedgerCopy& copy) const;
-    void showRestored();
+    // The page shown reads what the copy put back changed; the hidden pages
+    // marked it as it was told.
+    void showRestored(const QSet<QString>& tables);
 
     TmavoF& window_;
     Tdm& dm_;

@@ -33,7 +33,6 @@
 #include "Style.h"
 #include "StartCopy.h"
 #include "SummaryPage.h"
-#include "TableWatch.h"
 
 namespace {
 
@@ -271,12 +270,6 @@ void TmavoF::setHint(const QString& hint)
 void TmavoF::uqCdb()
 {
     schema_.uqCdb();
-}
-
-void TmavoF::showAsStored()
-{
-    for (TableWatch* watch : findChildren<TableWatch*>())
-        watch->markAll();
 }
 
 // A ledger that another program holds cannot be worked on at all: once the

@@ -38,9 +38,6 @@ public:
     // cash book with the focus in its date field.
     void FormActivate();
     void uqCdb();
-    // The whole ledger changed under the pages: the page shown reads it again
-    // at once, every other one as it is next shown.
-    void showAsStored();
 
     void setHint(const QString& hint) override;
     const QWidget* hintPanel() const override;

@@ -8,13 +8,24 @@
 #include "Error.h"
 #include "MatchKey.h"
 
+namespace {
+
+const QString readingsTable = QStringLiteral("TYOYOMI");
+
+}
+
 DescriptionUses::DescriptionUses(Connection& db, Columns columns) : db_(db), columns_(std::move(columns)) {}
 
-void DescriptionUses::changed(bool onlyAdded)
+// Rows only added raise their descriptions' latest use, so reading on from
+// the latest one read takes them in; any other change is read whole.
+void DescriptionUses::told(const TableChange& change)
 {
+    if (change.table != columns_.table && change.table != readingsTable)
+        return;
     if (state_ == State::Unread || state_ == State::Stale)
         return;
-    state_ = onlyAdded ? State::Added : State::Stale;
+    const bool added = change.table == columns_.table && change.kind == TableChange::Kind::RowsAdded;
+    state_ = added ? State::Added : State::Stale;
 }
 
 void DescriptionUses::bringUpToDate()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "Sqlite.h"
+#include "TableChange.h"
 
 class Connection;
 
@@ -40,8 +41,8 @@ public:
 
     DescriptionUses(Connection& db, Columns columns);
 
-    // The table changed; onlyAdded when the change only added rows.
-    void changed(bool onlyAdded);
+    // A commit changed a table: this one, or the readings.
+    void told(const TableChange& change);
     // At most limit descriptions whose text or reading holds typed, compared
     // by MatchKey. Those where it starts the text or one of its words come
     // before those that only hold it; then those used in group; then by how

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QScopedValueRollback>
+
 #include "ColumnValue.h"
 #include "Error.h"
 #include "Numbers.h"
@@ -65,7 +67,8 @@ void Cursor::open()
     atEnd_ = end;
     noteEnds();
     written_.clear();
-    seenChanges_ = db_.totalChanges();
+    readTable_ = built ? built->structure.table.toUpper() : QString();
+    inStep();
     table_ = built && built->structure.columnCount() == names_.size() ? built->structure : TableStructure{};
     open_ = true;
     current_ = rows_.empty() ? -1 : 0;
@@ -91,7 +94,7 @@ void Cursor::open(const Kept& kept)
     widths_.assign(names_.size(), 0);
     rows_ = kept.rows;
     open_ = true;
-    seenChanges_ = db_.totalChanges();
+    inStep();
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -100,9 +103,7 @@ void Cursor::open(const Kept& kept)
 
 void Cursor::reopenLast(const BuiltStatement& select, const QString& storedCount)
 {
-    if (!storedCount.isEmpty() && mayReread(select)) {
-        rereadCount(storedCount);
-    } else {
+    if (storedCount.isEmpty() || !mayReread(select) || !rereadCount(storedCount)) {
         close();
         sql_ = select;
         open();
@@ -110,21 +111,37 @@ void Cursor::reopenLast(const BuiltStatement& select, const QString& storedCount
     last();
 }
 
+void Cursor::told(const TableChange& change)
+{
+    if (writing_ || change.table != readTable_)
+        return;
+    ++toldSinceRead_;
+    toldRowids_ = change.rowids;
+}
+
+void Cursor::inStep()
+{
+    toldSinceRead_ = 0;
+    toldRowids_.clear();
+}
+
 bool Cursor::mayReread(const BuiltStatement& select) const
 {
     return open_ && select == sql_ && state_ == State::Browse && source_ && source_->byKey() && written_.empty()
-           && db_.totalChanges() == seenChanges_ + db_.changes();
+           && toldSinceRead_ == 1 && !toldRowids_.empty();
 }
 
 // The rows held stay in key order, so each row read goes where its key
 // falls; one that falls outside the stretch held is read when the cursor
 // gets there. To the grid this is a reload like any other.
-void Cursor::rereadCount(const QString& count)
+bool Cursor::rereadCount(const QString& count)
 {
     const int column = source_->keyColumn();
     RowStore page;
     page.reset(fieldCount());
     source_->withCount(page, count);
+    if (!onlyCountWritten(page, count))
+        return false;
     emit aboutToReload();
     for (int row = recordCount() - 1; row >= 0; --row) {
         if (Field(rows_.value(row, column)).asString() == count)
@@ -139,12 +156,32 @@ void Cursor::rereadCount(const QString& count)
             rows_.insertRows(at, page, {read});
     }
     noteEnds();
-    seenChanges_ = db_.totalChanges();
+    inStep();
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
     emit reloaded();
+    return true;
 }
+
+// The rows of the CNT read again hold every row the change told wrote, and
+// none of those is held under another CNT: nothing else is then out of step.
+bool Cursor::onlyCountWritten(const RowStore& page, const QString& count) const
+{
+    const std::set<qint64> written(toldRowids_.begin(), toldRowids_.end());
+    std::set<qint64> read;
+    for (int row = 0; row < page.size(); ++row)
+        read.insert(page.rowid(row));
+    if (!std::includes(read.begin(), read.end(), written.begin(), written.end()))
+        return false;
+    const int column = source_->keyColumn();
+    for (int row = 0; row < recordCount(); ++row) {
+        if (written.contains(rows_.rowid(row)) && Field(rows_.value(row, column)).asString() != count)
+            return false;
+    }
+    return true;
+}
+
 void Cursor::close()
 {
     if (!open_)
@@ -157,6 +194,7 @@ void Cursor::close()
     source_.reset();
     atStart_ = atEnd_ = true;
     written_.clear();
+    readTable_.clear();
     table_ = {};
     endEdit();
     current_ = -1;
@@ -506,8 +544,8 @@ void Cursor::remove()
 {
     requireRow();
     if (state_ != State::Insert) {
+        const QScopedValueRollback ownWrite(writing_, true);
         RowWriter(db_, table_).remove(rows_.rowid(current_), state_ == State::Edit ? before_ : rows_.values(current_));
-        seenChanges_ = db_.totalChanges();
     }
     dropCurrent();
 }
@@ -528,11 +566,14 @@ int Cursor::postPending()
     }
     const std::vector<Value> values = rows_.values(current_);
     RowWriter writer(db_, table_);
-    if (state_ == State::Insert)
-        rows_.setRowid(current_, writer.insert(values));
-    else
-        writer.update(rows_.rowid(current_), before_, values);
-    noteWrite(rows_.rowid(current_));
+    {
+        const QScopedValueRollback ownWrite(writing_, true);
+        if (state_ == State::Insert)
+            rows_.setRowid(current_, writer.insert(values));
+        else
+            writer.update(rows_.rowid(current_), before_, values);
+    }
+    written_.insert(rows_.rowid(current_));
     endEdit();
     emit rowChanged(current_);
     return -1;
@@ -566,12 +607,6 @@ void Cursor::dropCurrent()
     emit rowRemoved(at);
     // Another row is current now, even where it stands at the same position.
     emit currentChanged(current_);
-}
-
-void Cursor::noteWrite(qint64 rowid)
-{
-    written_.insert(rowid);
-    seenChanges_ = db_.totalChanges();
 }
 
 void Cursor::endEdit()

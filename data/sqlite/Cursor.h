@@ -15,6 +15,7 @@
 #include "RowStore.h"
 #include "Sqlite.h"
 #include "Structure.h"
+#include "TableChange.h"
 
 // One field of a cursor's current row as it was when asked for. It holds a
 // copy, so that no later insertion, deletion or reopening of the cursor can
@@ -73,12 +74,16 @@ public:
     Kept keep() const;
     void open(const Kept& kept);
     // Opens the cursor on sql on its last row, as setting the text, opening
-    // and last do. Where it is open on that same text, no row is pending and
-    // the last statement on the connection, which wrote the rows whose CNT
-    // reads as storedCount, is the only write since the cursor read its rows,
+    // and last do. Where it is open on that same text, no row is pending, its
+    // table was told of one change since the cursor read its rows, and every
+    // row that change wrote is among the rows whose CNT reads as storedCount,
     // only those rows are read again and put in their places.
     void reopenLast(const BuiltStatement& select, const QString& storedCount);
     void reopenLast(const QString& sql, const QString& storedCount) { reopenLast({sql, {}}, storedCount); }
+    // A commit changed a table; the data module tells every cursor, and one
+    // reading that table keeps what was written to it since it read. Its own
+    // writes are none of that: it holds them already.
+    void told(const TableChange& change);
     void close();
     bool isOpen() const { return open_; }
 
@@ -190,10 +195,13 @@ private:
     bool locateFrom(int row, int column, const QString& value);
     bool locateByCount(int column, const QString& value);
     // Reads the stored rows of a CNT again in place of those held; the
-    // fields are the same, and keep their display widths.
-    void rereadCount(const QString& count);
+    // fields are the same, and keep their display widths. False, holding
+    // what it held, when the change told wrote rows of other CNTs.
+    bool rereadCount(const QString& count);
+    bool onlyCountWritten(const RowStore& page, const QString& count) const;
     bool mayReread(const BuiltStatement& select) const;
-    void noteWrite(qint64 rowid);
+    // The rows held are as stored but for the writes told from now on.
+    void inStep();
     void dropCurrent();
     void endEdit();
 
@@ -214,9 +222,14 @@ private:
     // Rows this cursor wrote since it read its stretch: a page that reads one
     // of them again leaves it out, since it is held already.
     std::set<qint64> written_;
-    // The connection's total changes when the rows held were last in step
-    // with the table.
-    qint64 seenChanges_ = 0;
+    // The table the rows come from, in upper case where the builder made the
+    // text; the changes told of it since the rows held were in step with it,
+    // and the rows the last of them wrote.
+    QString readTable_;
+    int toldSinceRead_ = 0;
+    std::vector<qint64> toldRowids_;
+    // While this cursor writes a row, the change told is its own.
+    bool writing_ = false;
     int current_ = -1;
     bool bof_ = true;
     bool eof_ = true;

@@ -411,49 +411,29 @@ qint64 Connection::pragmaValue(const char* name)
     return pragma.column(0).integer;
 }
 
-void Connection::rowWritten(void* connection, int operation, const char*, const char* table, qint64)
+void Connection::rowWritten(void* connection, int operation, const char*, const char* table, qint64 rowid)
 {
-    auto* self = static_cast<Connection*>(connection);
-    if (operation != SQLITE_INSERT && self->lastRewritten_ != table) {
-        self->lastRewritten_ = table;
-        self->rewritten_.insert(QString::fromUtf8(table).toUpper());
-    }
-    if (self->lastWritten_ == table)
-        return;
-    self->lastWritten_ = table;
-    self->written_.insert(QString::fromUtf8(table).toUpper());
+    ChangeLog& written = static_cast<Connection*>(connection)->written_;
+    if (operation == SQLITE_INSERT)
+        written.rowAdded(table, rowid);
+    else
+        written.rowRewritten(table, rowid);
 }
 
 void Connection::rolledBack(void* connection)
 {
-    static_cast<Connection*>(connection)->forgetWritten();
-}
-
-void Connection::forgetWritten()
-{
-    written_.clear();
-    lastWritten_.clear();
-    rewritten_.clear();
-    lastRewritten_.clear();
+    static_cast<Connection*>(connection)->written_.forget();
 }
 
 void Connection::tellCommitted()
 {
-    if (written_.empty() || inTransaction())
+    if (written_.isEmpty() || inTransaction())
         return;
-    const std::set<QString> tables = std::exchange(written_, {});
-    toldRewritten_ = std::exchange(rewritten_, {});
-    lastWritten_.clear();
-    lastRewritten_.clear();
+    const std::vector<TableChange> changes = written_.take();
     if (!changed_)
         return;
-    for (const QString& table : tables)
-        changed_(table);
-}
-
-bool Connection::onlyAdded(const QString& table) const
-{
-    return !toldRewritten_.contains(table);
+    for (const TableChange& change : changes)
+        changed_(change);
 }
 
 void Connection::whenChanged(Changed changed)
@@ -463,8 +443,7 @@ void Connection::whenChanged(Changed changed)
 
 void Connection::noteChanged(const QString& table)
 {
-    written_.insert(table.toUpper());
-    rewritten_.insert(table.toUpper());
+    written_.tableChanged(table);
     tellCommitted();
 }
 
@@ -473,7 +452,7 @@ void Connection::noteChanged(const QString& table)
 void Connection::close()
 {
     db_.reset();
-    forgetWritten();
+    written_.forget();
 }
 
 void Connection::exec(const QString& sql)
@@ -511,11 +490,6 @@ bool Connection::inTransaction() const
 int Connection::changes() const
 {
     return db_ ? sqlite3_changes(db_.get()) : 0;
-}
-
-qint64 Connection::totalChanges() const
-{
-    return db_ ? sqlite3_total_changes64(db_.get()) : 0;
 }
 
 qint64 Connection::lastInsertRowid() const

@@ -3,13 +3,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include "ChangeLog.h"
 #include "Error.h"
+#include "TableChange.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -111,17 +112,17 @@ struct FileIdentity {
 // The database connection. Statements run in auto-commit mode, so commit and
 // rollback only matter when a transaction was opened explicitly.
 //
-// It tells which tables each commit changed. The engine names each row's
-// table as it writes the row; the names are kept until the transaction ends
-// and dropped when it rolls back (a commit the file check turns down is a
-// rollback too). They are told once the statement that ended the transaction
-// has returned, never from inside the engine, so that whoever is told may
-// read the ledger. Every transaction ends through exec (Transaction and
-// Builder::uexSql use it): a write through a bare Statement belongs inside a
-// Transaction.
+// It tells what each commit changed, once for each table it wrote. The engine
+// names each row's table as it writes the row; the changes are kept until the
+// transaction ends and dropped when it rolls back (a commit the file check
+// turns down is a rollback too). They are told once the statement that ended
+// the transaction has returned, never from inside the engine, so that whoever
+// is told may read the ledger. Every transaction ends through exec
+// (Transaction and Builder::uexSql use it): a write through a bare Statement
+// belongs inside a Transaction.
 class Connection {
 public:
-    using Changed = std::function<void(const QString& table)>;
+    using Changed = std::function<void(const TableChange& change)>;
 
     Connection();
     ~Connection();
@@ -136,17 +137,14 @@ public:
     void commit();
     void rollback();
 
-    // Told once for each table a commit changed, by its name in upper case.
+    // Told once for each table a commit changed.
     void whenChanged(Changed changed);
     // A change the engine names no row of: "delete from T" without a
     // condition empties the table whole, and a copy put in through the backup
-    // API writes pages. It is told with the open transaction's commit, or at
-    // once outside a transaction.
+    // API writes pages. It is told, as a change of another kind than rows
+    // added, with the open transaction's commit, or at once outside a
+    // transaction.
     void noteChanged(const QString& table);
-    // While a change is told: true when the commit only added rows to the
-    // table, so that whoever keeps what it read of the table may read on from
-    // the last rowid it saw instead of reading the whole table again.
-    bool onlyAdded(const QString& table) const;
 
     // Throws the error of a commit turned down for the file when the ledger
     // at the opened path is no longer the file this connection holds: for a
@@ -166,9 +164,6 @@ public:
     // last INSERT gave its row.
     int changes() const;
     qint64 lastInsertRowid() const;
-    // Rows changed by every INSERT, UPDATE and DELETE since the connection
-    // was opened, those of triggers included.
-    qint64 totalChanges() const;
 
 private:
     void takeTheLedger();
@@ -181,22 +176,13 @@ private:
     static void rowWritten(void* connection, int operation, const char* database, const char* table,
                            qint64 rowid);
     static void rolledBack(void* connection);
-    void forgetWritten();
     void tellCommitted();
 
     QString path_;
     std::optional<FileIdentity> identity_;  // of the file at path_ as it was opened
 
     Changed changed_;
-    // The tables written since the last commit or rollback, and the name the
-    // engine gave last, which a run of rows of one table repeats.
-    std::set<QString> written_;
-    QByteArray lastWritten_;
-    // Of those, the tables with a row updated or deleted, or changed whole;
-    // and the same for the commit being told.
-    std::set<QString> rewritten_;
-    QByteArray lastRewritten_;
-    std::set<QString> toldRewritten_;
+    ChangeLog written_;  // since the last commit or rollback
 
     struct Closer {
         void operator()(sqlite3* db) const;

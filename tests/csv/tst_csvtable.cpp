@@ -170,7 +170,7 @@ void TestCsvTable::importsByColumnRules()
     f.db.exec(QStringLiteral("insert into TX values (42, 'old', NULL, 1)"));
     f.write(file);
     QStringList told;
-    f.db.whenChanged([&](const QString& table) { told << table; });
+    f.db.whenChanged([&](const TableChange& change) { told << change.table; });
 
     const ImportResult result = importTable(f.db, f.table, f.path(), f.progress);
     QCOMPARE(f.rows(), rows);
@@ -235,7 +235,7 @@ void TestCsvTable::engineFailureKeepsOldRows()
     const QString pages = fixture::literalRows(f.db.handle(), QStringLiteral("pragma page_count")).value(0);
     f.db.exec(QStringLiteral("pragma max_page_count = ") + pages);
     QStringList told;
-    f.db.whenChanged([&](const QString& table) { told << table; });
+    f.db.whenChanged([&](const TableChange& change) { told << change.table; });
 
     const QString error = fixture::mavoErrorOf([&] { importTable(f.db, f.table, f.path(), f.progress); });
     QCOMPARE(error, f.path() + QStringLiteral(" を読み込めませんでした。表は元のままです(ディスクに空きがありません)"));

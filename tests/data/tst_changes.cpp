@@ -15,7 +15,19 @@
 namespace {
 
 // Each way a write reaches the ledger.
-enum class Write { Statement, Transaction, GridInsert, GridUpdate, GridDelete, Recalculation, Restore };
+enum class Write {
+    Insert,
+    Update,
+    Delete,
+    ManyRows,
+    Transaction,
+    AddedAndDeleted,
+    GridInsert,
+    GridUpdate,
+    GridDelete,
+    Recalculation,
+    Restore
+};
 // Each way a write ends without reaching it.
 enum class Undone { RolledBack, RowRefused, LedgerMovedAway, NotedThenRolledBack };
 
@@ -36,13 +48,23 @@ Value text(const QString& characters)
     return value;
 }
 
-// What a listener saw when it was told: the table, whether a transaction
+// What a listener saw when it was told: the change, whether a transaction
 // was still open, and the table's rows as it could read them then.
 struct Told {
-    QString table;
+    TableChange change;
     bool inTransaction;
     QStringList rows;
 };
+
+// "AKZGIO added 3": the table, the kind, the rowids listed.
+QString described(const TableChange& change)
+{
+    QString text = change.table
+                   + (change.kind == TableChange::Kind::RowsAdded ? QStringLiteral(" added") : QStringLiteral(" other"));
+    for (qint64 rowid : change.rowids)
+        text += u' ' + QString::number(rowid);
+    return text;
+}
 
 // The ledger's tables on the data module's own connection, one of them
 // declared in lower case, and a copy of the ledger as it starts.
@@ -61,8 +83,8 @@ struct Fixture {
                                 "insert into AKZLST values (1, 'old')"})
             dm.csq.exec(QString::fromLatin1(sql));
         dm.backups.copyBefore(CopyReason::CsvImport, progress);
-        QObject::connect(&dm, &Tdm::changed, &dm, [this](const QString& table) {
-            told.push_back({table, dm.csq.inTransaction(), rowsOf(table)});
+        QObject::connect(&dm, &Tdm::changed, &dm, [this](const TableChange& change) {
+            told.push_back({change, dm.csq.inTransaction(), rowsOf(change.table)});
         });
     }
 
@@ -76,13 +98,31 @@ struct Fixture {
         const TableStructure accounts{QStringLiteral("AKZLST"), {{QStringLiteral("KID"), QStringLiteral("Integer")},
                                                                  {QStringLiteral("KNAM"), QStringLiteral("nchar"), true, 40}}};
         switch (how) {
-        case Write::Statement:
+        case Write::Insert:
             dm.csq.exec(QStringLiteral("insert into AKZGIO values (3, '2023/01/03', NULL, 5, 0, 'c')"));
+            return;
+        case Write::Update:
+            dm.csq.exec(QStringLiteral("update AKZGIO set TYO = 'x' where CNT = 2"));
+            return;
+        case Write::Delete:
+            dm.csq.exec(QStringLiteral("delete from AKZGIO where CNT = 1"));
+            return;
+        case Write::ManyRows:
+            dm.csq.exec(QStringLiteral("with recursive n(i) as (select 3 union all select i + 1 from n where i < 100) "
+                                       "insert into AKZGIO (CNT, TYO) select i, 'r' || i from n"));
             return;
         case Write::Transaction: {
             Transaction transaction(dm.csq);
             dm.csq.exec(QStringLiteral("update AKZGIO set TYO = 'x'"));
             dm.csq.exec(QStringLiteral("insert into lksz values (1, 70)"));
+            transaction.commit();
+            return;
+        }
+        case Write::AddedAndDeleted: {
+            Transaction transaction(dm.csq);
+            dm.csq.exec(QStringLiteral("insert into AKZGIO values (3, '2023/01/03', NULL, 5, 0, 'c')"));
+            dm.csq.exec(QStringLiteral("insert into AKZLST values (2, 'new')"));
+            dm.csq.exec(QStringLiteral("delete from AKZGIO where CNT = 3"));
             transaction.commit();
             return;
         }
@@ -125,8 +165,17 @@ QStringList tablesOf(const std::vector<Told>& told)
 {
     QStringList tables;
     for (const Told& each : told)
-        tables << each.table;
+        tables << each.change.table;
     return tables;
+}
+
+QStringList describedAll(const std::vector<Told>& told)
+{
+    QStringList changes;
+    for (const Told& each : told)
+        changes << described(each.change);
+    changes.sort();
+    return changes;
 }
 
 }
@@ -134,8 +183,9 @@ QStringList tablesOf(const std::vector<Told>& told)
 Q_DECLARE_METATYPE(Write)
 Q_DECLARE_METATYPE(Undone)
 
-// The data module tells which tables each commit changed, once the commit is
-// complete, and nothing of what was rolled back.
+// The data module tells each table a commit changed, once, with the kind of
+// change and the rows written, once the commit is complete, and nothing of
+// what was rolled back.
 class TestChanges : public QObject {
     Q_OBJECT
 
@@ -149,33 +199,39 @@ private slots:
 void TestChanges::eachCommitTellsItsTables_data()
 {
     QTest::addColumn<Write>("how");
-    QTest::addColumn<QStringList>("tables");
-    QTest::newRow("statement") << Write::Statement << QStringList{"AKZGIO"};
+    QTest::addColumn<QStringList>("changes");
+    QTest::newRow("insert") << Write::Insert << QStringList{"AKZGIO added 3"};
+    QTest::newRow("update") << Write::Update << QStringList{"AKZGIO other 2"};
+    QTest::newRow("delete") << Write::Delete << QStringList{"AKZGIO other 1"};
+    // Too many to list: whoever keeps the table's rows reads them again.
+    QTest::newRow("many rows added") << Write::ManyRows << QStringList{"AKZGIO added"};
     QTest::newRow("transaction, a table named in lower case")
-        << Write::Transaction << QStringList{"AKZGIO", "LKSZ"};
-    QTest::newRow("grid row added") << Write::GridInsert << QStringList{"AKZLST"};
-    QTest::newRow("grid row changed") << Write::GridUpdate << QStringList{"AKZLST"};
-    QTest::newRow("grid row deleted") << Write::GridDelete << QStringList{"AKZLST"};
-    QTest::newRow("recalculation") << Write::Recalculation << QStringList{"AKZGIO"};
-    // The backup API writes pages, not rows: every table counts as changed.
+        << Write::Transaction << QStringList{"AKZGIO other 1 2", "LKSZ added 1"};
+    QTest::newRow("transaction adding and deleting")
+        << Write::AddedAndDeleted << QStringList{"AKZGIO other 3", "AKZLST added 2"};
+    QTest::newRow("grid row added") << Write::GridInsert << QStringList{"AKZLST added 2"};
+    QTest::newRow("grid row changed") << Write::GridUpdate << QStringList{"AKZLST other 1"};
+    QTest::newRow("grid row deleted") << Write::GridDelete << QStringList{"AKZLST other 1"};
+    QTest::newRow("recalculation") << Write::Recalculation << QStringList{"AKZGIO other 1 2"};
+    // The backup API writes pages, not rows: every table counts as changed
+    // whole.
     QTest::newRow("copy put back") << Write::Restore
-                                    << QStringList{"AAATBN", "AAATST", "AKZDTY", "AKZGIO", "AKZLST", "LKSZ"};
+                                    << QStringList{"AAATBN other", "AAATST other", "AKZDTY other", "AKZGIO other",
+                                                   "AKZLST other", "LKSZ other"};
 }
 
 void TestChanges::eachCommitTellsItsTables()
 {
     QFETCH(Write, how);
-    QFETCH(QStringList, tables);
+    QFETCH(QStringList, changes);
     Fixture f;
     f.write(how);
-    QStringList told = tablesOf(f.told);
-    told.sort();
-    QCOMPARE(told, tables);
+    QCOMPARE(describedAll(f.told), changes);
     // Each is told once the commit is complete: whoever is told reads the
     // rows as they are now stored.
     for (const Told& each : f.told) {
-        QVERIFY2(!each.inTransaction, qPrintable(each.table));
-        QCOMPARE(each.rows, f.rowsOf(each.table));
+        QVERIFY2(!each.inTransaction, qPrintable(each.change.table));
+        QCOMPARE(each.rows, f.rowsOf(each.change.table));
     }
     f.told.clear();
     f.dm.csq.exec(QStringLiteral("select count(*) from AKZGIO"));

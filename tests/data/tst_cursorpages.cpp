@@ -112,6 +112,8 @@ private slots:
     void locateFindsTheFirstRow();
     void storedRowIsReadAlone();
     void otherWritesReadEverythingAgain();
+    void onlyWritesToItsTableCount_data();
+    void onlyWritesToItsTableCount();
 };
 
 void TestCursorPages::walksInTheEnginesOrder_data()
@@ -220,6 +222,44 @@ void TestCursorPages::otherWritesReadEverythingAgain()
 
     QCOMPARE(backward(c), p.engine(sql));
     QVERIFY(backward(c).contains(QStringLiteral("231,'elsewhere'")));
+}
+
+void TestCursorPages::onlyWritesToItsTableCount_data()
+{
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<bool>("readAlone");
+    const QString stored = QStringLiteral("insert into AKZGIO (CNT, TYO) values (500, 'new')");
+    QTest::newRow("another table written too")
+        << QStringList{stored, QStringLiteral("insert into NOTES values (1)")} << true;
+    QTest::newRow("another table written before")
+        << QStringList{QStringLiteral("insert into NOTES values (1)"), stored} << true;
+    QTest::newRow("its own table written again")
+        << QStringList{stored, QStringLiteral("update AKZGIO set TYO = 'again' where CNT = 231")} << false;
+    QTest::newRow("rows of another CNT written with it")
+        << QStringList{QStringLiteral("update AKZGIO set CNT = 500, TYO = 'moved' where CNT = 231 and ZG % 2 = 0")}
+        << false;
+}
+
+// What was written to other tables since the cursor read leaves its rows in
+// step: the stored rows are read alone. Another write to its own table, or
+// one that wrote rows of other CNTs, makes it a whole reload.
+void TestCursorPages::onlyWritesToItsTableCount()
+{
+    QFETCH(QStringList, writes);
+    QFETCH(bool, readAlone);
+    Pages p(true);
+    p.dm.csq.exec(QStringLiteral("create table NOTES (N Integer)"));
+    const QString sql = p.select(QStringLiteral(" order by CNT "));
+    Cursor& c = p.dm.qgg;
+    c.reopenLast(sql, {});
+
+    for (const QString& write : writes)
+        p.dm.csq.exec(write);
+    fixture::StatementTrace trace(p.dm.csq.handle());
+    c.reopenLast(sql, QStringLiteral("500"));
+    QCOMPARE(trace.statements().size() == 1, readAlone);
+    QCOMPARE(shown(c), p.engine(sql).last());
+    QCOMPARE(backward(c), p.engine(sql));
 }
 
 QTEST_GUILESS_MAIN(TestCursorPages)

@@ -20,12 +20,7 @@ struct Ledger {
         db.open(dir.filePath(QStringLiteral("SQDB.DB")));
         db.exec(QStringLiteral("create table AKZDTY ( CNT Integer, KID Integer, DT nchar(10), KB Integer,"
                                " HG Integer, UG Integer, ZG Integer, TYO nchar(60))"));
-        db.whenChanged([this](const QString& table) {
-            if (table == QStringLiteral("AKZDTY"))
-                kept.changed(db.onlyAdded(table));
-            if (table == QStringLiteral("TYOYOMI"))
-                kept.changed(false);
-        });
+        db.whenChanged([this](const TableChange& change) { kept.told(change); });
     }
     void add(int kid, const QString& description, const QString& paid = QStringLiteral("NULL"))
     {
