@@ -266,8 +266,7 @@ BuiltStatement Builder::update(const QString& table, const QStringList& row, con
 }
 
 // The values the designed build writes as literals, as the engine would read
-// those literals: a decimal number as a whole number, or as a real one where
-// it is beyond 64 bits.
+// those literals.
 std::optional<std::vector<Value>> Builder::rowValues(const TableStructure& table, const QStringList& row) const
 {
     std::vector<Value> values;
@@ -281,14 +280,7 @@ std::optional<std::vector<Value>> Builder::rowValues(const TableStructure& table
         } else if (!Numbers::isDecimal(text)) {
             return std::nullopt;
         } else {
-            bool whole = false;
-            const qint64 integer = text.toLongLong(&whole);
-            Value value = integerValue(integer);
-            if (!whole) {
-                value.kind = Value::Kind::Real;
-                value.real = text.toDouble();
-            }
-            values.push_back(value);
+            values.push_back(decimalValue(text));
         }
     }
     return values;

@@ -27,6 +27,17 @@ Value integerValue(qint64 integer)
     return value;
 }
 
+Value decimalValue(const QString& decimal)
+{
+    bool whole = false;
+    Value value = integerValue(decimal.toLongLong(&whole));
+    if (!whole) {
+        value.kind = Value::Kind::Real;
+        value.real = decimal.toDouble();
+    }
+    return value;
+}
+
 void bindValues(Statement& statement, const std::vector<Value>& values)
 {
     for (std::size_t i = 0; i < values.size(); ++i)

@@ -26,6 +26,9 @@ struct SqlTail {
 
 Value textValue(const QString& text);
 Value integerValue(qint64 integer);
+// A decimal number (Numbers::isDecimal) as the engine reads it written as a
+// literal: a whole number, or a real one where it is beyond 64 bits.
+Value decimalValue(const QString& decimal);
 
 // Prepares the statement with its values bound.
 void bindValues(Statement& statement, const std::vector<Value>& values);
