@@ -51,4 +51,6 @@ private:
     void d16tyEKeyDown(int key);
     void d17rgBClick();
     void dg4KeyDown(int key);
+
+    EntryBook book_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountBook.h"
 #include "EntryPage.h"
 
 class QPushButton;
@@ -19,8 +20,8 @@ public:
     // the account's rows.
     bool uq1(int kind);
     bool uq1(EntryOperation kind) { return uq1(int(kind)); }
-    // Loads the account list qkl with swh.
-    void uq3();
+    // Loads the account list qkl in that order.
+    void uq3(AccountOrder order);
     void ud1(int kind);
     void ud1(View kind) { ud1(int(kind)); }
     // Start of the page: the account list by KID, its first account, new mode.
@@ -60,7 +61,9 @@ private:
     void watchTables();
     void completeDescriptions();
     void showAsStored(bool listChanged);
-    QString accountCondition() const;
+    // The account the header names; throws, for the user to read, when it
+    // names none.
+    Value account() const;
     void takeAccount();
     void stepAccount(int key);
     void a01idEKeyDown(int key);
@@ -75,4 +78,6 @@ private:
     void a18tyoEKeyDown(int key);
     void a19rgBClick();
     void dg1KeyDown(int key);
+
+    AccountBook book_;
 };

@@ -108,8 +108,7 @@ void SummaryPage::build()
     QString stopped;
     QString failed;
     try {
-        b.swh = QStringLiteral(" order by SD, KID ");
-        ledger_.uq3();
+        ledger_.uq3(AccountOrder::ByGroup);
         const auto progress = ctx.dialogs.progress(QStringLiteral("残高表を集計しています"));
         ctx.dm.backups.copyBefore(CopyReason::SummaryBuild, *progress);
         Transaction transaction(ctx.dm.csq);

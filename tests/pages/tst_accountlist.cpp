@@ -352,8 +352,7 @@ void TestAccountList::pendingEditFollowsTheSharedCursor()
     QCOMPARE(f.dm.qkl.state(), Cursor::State::Edit);
 
     if (reopen) {
-        f.window->builder().swh = QStringLiteral(" order by SD, KID ");
-        f.window->ts1->uq3();
+        f.window->ts1->uq3(AccountOrder::ByGroup);
     }
     const QStringList header = stepLedger(f, Qt::Key_Down);
 
