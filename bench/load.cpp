@@ -31,10 +31,8 @@ void plainLedger(benchmark::State& state, const Case& c)
 void accountListLoad(benchmark::State& state, const Case& c)
 {
     TmavoF& w = keptWindow(c, Use::Read).w();
-    for (auto _ : state) {
-        w.builder().swh = QStringLiteral(" order by KID ");
+    for (auto _ : state)
         w.ts1->uq3();
-    }
 }
 
 void plainAccountList(benchmark::State& state, const Case& c)

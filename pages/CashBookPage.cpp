@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Builder.h"
 #include "Controls.h"
 #include "DataModule.h"
 #include "DataGrid.h"
@@ -15,7 +14,9 @@
 
 using namespace Controls;
 
-CashBookPage::CashBookPage(PageContext& ctx, QWidget* parent) : EntryPage(QStringLiteral("ts5"), ctx, parent)
+CashBookPage::CashBookPage(PageContext& ctx, QWidget* parent)
+    : EntryPage(QStringLiteral("ts5"), ctx, parent),
+      book_(ctx.dm.csq, ctx.b, QStringLiteral("AKZGIO"), QStringLiteral("SG"), QStringLiteral("NG"))
 {
     buildControls();
     describePage();
@@ -70,20 +71,15 @@ void CashBookPage::buildControls()
 void CashBookPage::describePage()
 {
     EntryDescription page;
-    page.table = QStringLiteral("AKZGIO");
+    page.book = &book_;
     page.cursor = &ctx.dm.qgg;
     page.grid = dg4;
     page.mode = d10modL;
     page.columns = QList<EntryColumn>{{QStringLiteral("CNT"), d11cntL, QStringLiteral("CNT")}}
                    + entryFields.entryColumns({d12dtE, d13sgE, d14ngE, d15zgE, d16tyE});
-    page.paidOutField = QStringLiteral("SG");
-    page.receivedField = QStringLiteral("NG");
     page.noAmounts = QStringLiteral("出金額、入金額に入力がありません");
     page.recalculationQuestion = QStringLiteral("現金残高を再計算しますか?");
-    page.scope = [] { return QString(); };
-    page.searchTail = [](const QString& escaped) {
-        return QStringLiteral(" where TYO like '%") + escaped + QStringLiteral("%' order by CNT ");
-    };
+    page.scope = [] { return std::optional<Value>(); };
     describe(std::move(page));
 }
 
@@ -165,7 +161,6 @@ void CashBookPage::ud5(int kind)
 {
     switch (View(kind)) {
     case View::Reset:
-        ctx.b.swh = rowsTail();
         uq4(EntryOperation::Load);
         clearEntry();
         break;

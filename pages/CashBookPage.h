@@ -51,4 +51,6 @@ private:
     void d16tyEKeyDown(QKeyCombination key);
     void d17rgBClick();
     void dg4KeyDown(QKeyCombination key);
+
+    EntryBook book_;
 };

@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include "Balances.h"
-#include "Builder.h"
 #include "DataModule.h"
 #include "DataGrid.h"
 #include "DateOrder.h"
@@ -18,7 +17,6 @@
 #include "Errors.h"
 #include "Keys.h"
 #include "Numbers.h"
-#include "SqlText.h"
 #include "TypedAmount.h"
 
 const QString EntryPage::newMode = QStringLiteral("新規");
@@ -45,22 +43,6 @@ void setTextOf(QWidget* control, const QString& text)
     label->adjustSize();
 }
 
-QString where(const QString& condition)
-{
-    return condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
-}
-
-QString joined(const QString& condition, const QString& more)
-{
-    return condition.isEmpty() ? more : condition + QStringLiteral(" and ") + more;
-}
-
-// A balance read as empty text counts as 0, as a NULL does.
-int balanceOf(const Field& zg)
-{
-    return zg.asString().isEmpty() ? 0 : zg.asInteger();
-}
-
 }
 
 EntryPage::EntryPage(const QString& name, PageContext& ctx, QWidget* parent) : Page(name, ctx, parent) {}
@@ -70,8 +52,8 @@ void EntryPage::describe(EntryDescription page)
     d = std::move(page);
     count = static_cast<QLabel*>(controlOf(QStringLiteral("CNT")));
     date = static_cast<QLineEdit*>(controlOf(QStringLiteral("DT")));
-    paidOut = static_cast<QLineEdit*>(controlOf(d.paidOutField));
-    received = static_cast<QLineEdit*>(controlOf(d.receivedField));
+    paidOut = static_cast<QLineEdit*>(controlOf(d.book->paidOutField()));
+    received = static_cast<QLineEdit*>(controlOf(d.book->receivedField()));
     balance = static_cast<QLineEdit*>(controlOf(QStringLiteral("ZG")));
     description = static_cast<QLineEdit*>(controlOf(QStringLiteral("TYO")));
 }
@@ -87,9 +69,8 @@ QWidget* EntryPage::controlOf(const QString& field) const
 
 bool EntryPage::operate(int kind)
 {
-    ctx.b.stnm = d.table;
     switch (EntryOperation(kind)) {
-    case EntryOperation::Load: load(); return true;
+    case EntryOperation::Load: load(d.book->select(d.scope())); return true;
     case EntryOperation::RegisterNew:
         if (!insertEntry())
             return false;
@@ -101,8 +82,6 @@ bool EntryPage::operate(int kind)
         showStored();
         return true;
     case EntryOperation::NextNumber: nextNumber(); return true;
-    case EntryOperation::IntoSlots: copyIntoSlots(); return true;
-    case EntryOperation::Execute: return execute();
     case EntryOperation::Recalculate:
         if (recalculate()) {
             showRecalculated();
@@ -191,33 +170,26 @@ bool EntryPage::inModifyMode() const
     return d.mode->text() == modifyMode;
 }
 
-QString EntryPage::rowsTail() const
-{
-    return where(d.scope()) + QStringLiteral(" order by CNT ");
-}
-
-// After a row was stored the cursor reads only that row again, where it can
+// After a row was stored the cursor reads only that row again, when it can
 // (see Cursor::reopenLast); to the grid it is the same reload.
-void EntryPage::load()
+void EntryPage::load(const BuiltStatement& select)
 {
     Cursor& cursor = *d.cursor;
-    Builder& b = ctx.b;
     const QString stored = std::exchange(storedCount_, QString());
     if (stored.isEmpty())
         cursor.close();
-    b.stnm = d.table;
-    b.ucSql(SqlKind::Select);
-    cursor.reopenLast(b.sqw, stored);
-    applyDisplayWidths(cursor);
-    limitDescription();
+    cursor.reopenLast(select, stored);
+    if (const TableStructure* structure = d.book->structure()) {
+        applyDisplayWidths(cursor, *structure);
+        limitDescription(*structure);
+    }
 }
 
 // The description field holds no more than its column stores, so that what
 // is typed, or taken from the completion list, is stored as the field shows
 // it.
-void EntryPage::limitDescription()
+void EntryPage::limitDescription(const TableStructure& structure)
 {
-    const TableStructure& structure = ctx.b.structure();
     const int at = structure.indexOf(QStringLiteral("TYO"));
     if (at >= 0 && structure.columns[at].character)
         description->setMaxLength(std::max(structure.columns[at].length, 0));
@@ -225,7 +197,6 @@ void EntryPage::limitDescription()
 
 void EntryPage::reloadRows()
 {
-    ctx.b.swh = rowsTail();
     operate(int(EntryOperation::Load));
 }
 
@@ -253,94 +224,61 @@ void EntryPage::takeRow()
 
 void EntryPage::nextNumber()
 {
-    Cursor& qw = ctx.dm.qw;
-    qw.close();
-    qw.setSql(QStringLiteral(" select Max(CNT) as CNT from %1 ").arg(d.table));
-    qw.open();
-    const Field max = qw.field(QStringLiteral("CNT"));
-    const QString next = max.asString().isEmpty() ? QStringLiteral("1")
-                                                  : QString::number(Numbers::checked(qint64(max.asInteger()) + 1));
-    qw.close();
-    setTextOf(count, next);
+    setTextOf(count, QString::number(d.book->nextCount()));
 }
 
-// The slots start empty each time: a column the page does not fill is NULL,
-// never what an earlier statement left there.
-void EntryPage::copyIntoSlots()
+QStringList EntryPage::entryRow() const
 {
-    ctx.b.sa.clear();
-    for (int i = 0; i < d.columns.size(); ++i)
-        ctx.b.sa[11 + i] = textOf(d.columns[i].control);
-}
-
-bool EntryPage::execute()
-{
-    if (ctx.b.uexSql())
-        return true;
-    ctx.dialogs.information(QStringLiteral("登録できませんでした: %1").arg(ctx.b.lastError()));
-    return false;
+    QStringList row;
+    for (const EntryColumn& column : d.columns)
+        row << textOf(column.control);
+    return row;
 }
 
 bool EntryPage::insertEntry()
 {
     const QString typedCount = count->text();
     nextNumber();
-    copyIntoSlots();
-    ctx.b.swh.clear();
-    ctx.b.stnm = d.table;
-    ctx.b.ucSql(SqlKind::Insert);
-    if (execute()) {
-        storedCount_ = count->text();
-        registered_ = storedCount_;
-        return true;
+    try {
+        d.book->add(entryRow());
+    } catch (const NotStored& refused) {
+        ctx.dialogs.information(QStringLiteral("登録できませんでした: %1").arg(refused.message()));
+        setTextOf(count, typedCount);
+        return false;
     }
-    setTextOf(count, typedCount);
-    return false;
+    storedCount_ = count->text();
+    registered_ = storedCount_;
+    return true;
 }
 
-// The modification and the balances of the rows after it are stored in one
-// transaction, all or nothing, so that a corrected amount leaves no stale
-// balance behind it.
 bool EntryPage::updateEntry()
 {
     const QString modified = count->text();
-    copyIntoSlots();
-    const QString stored = ctx.b.sa[11];
-    ctx.b.swh = QStringLiteral(" where CNT = ") + stored;
-    ctx.b.stnm = d.table;
-    ctx.b.ucSql(SqlKind::Update);
-    if (ctx.b.sqw.isEmpty())
-        return execute();
-    QString refusal;
+    const int number = Numbers::toInt(modified);
+    std::optional<int> carried;
     try {
-        Transaction transaction(ctx.dm.csq);
-        ctx.dm.csq.exec(ctx.b.sqw);
-        // An UPDATE that finds no row succeeds without storing anything: the
-        // row was deleted (in the grid, or by an import) after it was taken.
-        if (ctx.dm.csq.changes() == 0) {
-            refusal = QStringLiteral("CNT %1 の行が見つかりません(ほかの操作で削除されています)。登録していません")
-                          .arg(modified);
-        } else {
-            carried_ = Balances::carryForward(ctx.dm.csq, balanceRows(), modified);
-            transaction.commit();
-            storedCount_ = ctx.b.sa[11];
-            registered_ = storedCount_;
-        }
-    } catch (const EngineError& e) {
-        refusal = QStringLiteral("登録できませんでした: %1").arg(e.message());
+        carried = d.book->modify(entryRow(), number, d.scope());
+    } catch (const NotStored& refused) {
+        ctx.dialogs.information(QStringLiteral("登録できませんでした: %1").arg(refused.message()));
+        return false;
     } catch (const MavoError& e) {
         ctx.dialogs.error(e.message() + QStringLiteral("。修正は登録せず、残高は一つも変更していません"));
         return false;
     }
-    if (refusal.isEmpty())
-        return true;
-    ctx.dialogs.information(refusal);
-    return false;
+    if (!carried) {
+        ctx.dialogs.information(
+            QStringLiteral("CNT %1 の行が見つかりません(ほかの操作で削除されています)。登録していません").arg(modified));
+        return false;
+    }
+    carried_ = *carried;
+    storedCount_ = modified;
+    registered_ = storedCount_;
+    return true;
 }
 
 BalanceRows EntryPage::balanceRows() const
 {
-    return {d.table, d.scope(), d.paidOutField, d.receivedField};
+    return d.book->rows(d.scope());
 }
 
 bool EntryPage::entryCanBeStored()
@@ -360,15 +298,13 @@ bool EntryPage::entryCanBeStored()
 // not checked: the registration works it out afresh.
 bool EntryPage::columnsFit()
 {
-    Builder& b = ctx.b;
-    b.stnm = d.table;
-    if (!b.uqTst(StructureLookup::Rows))
+    const TableStructure* structure = d.book->structure();
+    if (!structure)
         return false;
-    const TableStructure& structure = b.structure();
-    for (int i = 0; i < d.columns.size() && i < structure.columnCount(); ++i) {
+    for (int i = 0; i < d.columns.size() && i < structure->columnCount(); ++i) {
         if (d.columns[i].control == balance)
             continue;
-        const QString problem = refusalOf(d.columns[i], structure.columns[i]);
+        const QString problem = refusalOf(d.columns[i], structure->columns[i]);
         if (problem.isEmpty())
             continue;
         const QString text = textOf(d.columns[i].control);
@@ -416,25 +352,19 @@ QString EntryPage::refusalOf(const EntryColumn& column, const ColumnStructure& s
 int EntryPage::previousBalance()
 {
     Cursor& cursor = *d.cursor;
-    QString condition = d.scope();
+    const std::optional<Value> account = d.scope();
+    std::optional<int> before;
     if (inNewMode()) {
         if (cursor.isOpen())
             cursor.last();
     } else if (inModifyMode()) {
-        const QString modified = QString::number(Numbers::toInt(count->text()));
-        if (cursor.isOpen() && cursor.locate(QStringLiteral("CNT"), modified))
+        before = Numbers::toInt(count->text());
+        if (cursor.isOpen() && cursor.locate(QStringLiteral("CNT"), QString::number(*before)))
             cursor.prior();
-        condition = joined(condition, QStringLiteral("CNT < ") + modified);
     } else {
         return 0;
     }
-    Cursor& qw = ctx.dm.qw;
-    qw.close();
-    qw.setSql(QStringLiteral(" select ZG from %1%2 order by CNT desc limit 1 ").arg(d.table, where(condition)));
-    qw.open();
-    const int previous = balanceOf(qw.field(QStringLiteral("ZG")));
-    qw.close();
-    return previous;
+    return d.book->previousBalance(account, before);
 }
 
 int EntryPage::previewAmount(const QLineEdit* field) const
@@ -501,13 +431,15 @@ bool EntryPage::workOutBalance()
     return false;
 }
 
+// A search shows only what it found: the rows shown before go first, so
+// that a text the search refuses leaves none of them posing as a match.
 void EntryPage::search()
 {
-    ctx.b.sa.clear();
     const QString text = description->text();
     if (!text.isEmpty()) {
-        ctx.b.swh = d.searchTail(sqlEscaped(text));
-        load();
+        const std::optional<Value> account = d.scope();
+        d.cursor->close();
+        load(d.book->search(account, text));
     }
     d.grid->setFocus();
     d.grid->selectField(QStringLiteral("TYO"));

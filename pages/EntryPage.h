@@ -1,13 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+
+#include <QStringList>
 
 #include "Backup.h"
 #include "Balances.h"
+#include "EntryBook.h"
 #include "Page.h"
 
 class Cursor;
 struct ColumnStructure;
+struct TableStructure;
 class DataGrid;
 class QLabel;
 class QLineEdit;
@@ -21,47 +26,42 @@ struct EntryColumn {
     bool takenFromRow = true;
 };
 
-// An entry page described as data: its table and cursor, the controls of
-// its columns, which amount is paid out and which received, and which rows
-// of the table it shows. The row number, date, balance and description are
-// the columns CNT, DT, ZG and TYO of every entry table.
+// An entry page described as data: its book (the table, which amount is paid
+// out and which received), its cursor, the controls of its columns, and which
+// rows of the table it shows. The row number, date, balance and description
+// are the columns CNT, DT, ZG and TYO of every entry table.
 struct EntryDescription {
-    QString table;
+    EntryBook* book = nullptr;
     Cursor* cursor = nullptr;
     DataGrid* grid = nullptr;
     QLabel* mode = nullptr;
-    // The table's columns in structure-row order: value slot 11 onwards.
+    // The table's columns in structure-row order.
     QList<EntryColumn> columns;
-    QString paidOutField;
-    QString receivedField;
     // Shown when a registration has neither amount.
     QString noAmounts;
     QString recalculationQuestion;
     // The preview counts an amount that is no number as 0 instead of
     // refusing it.
     bool previewCountsNonNumbersAsZero = false;
-    // The condition that picks the page's rows out of the table ("KID = 3"),
-    // empty for all of them.
-    std::function<QString()> scope;
-    // The tail of a search for the given text, already escaped for a literal.
-    std::function<QString(const QString& escaped)> searchTail;
+    // The account whose rows the page shows, none for every row of the
+    // table. Throws, for the user to read, when the page cannot tell it.
+    std::function<std::optional<Value>()> scope;
 };
 
-// The data operations of both entry pages (uq4, uq1) by their designed kinds.
-// Registering and executing tell whether anything was stored.
+// The data operations of both entry pages (uq4, uq1) by their designed kinds,
+// which keep their numbers. Registering tells whether anything was stored.
 enum class EntryOperation {
-    Load = 1,  // opens the cursor with swh
+    Load = 1,  // opens the cursor on the page's rows
     RegisterNew,
     RegisterModification,
     NextNumber,
-    IntoSlots,
-    Execute,  // runs sqw
-    Recalculate,
+    Recalculate = 7,
 };
 
-// The machinery that both entry pages share: load, clear, take a row, copy
-// into slots, next row number, preview, register, search and recalculation.
-// Each page keeps its designed operation names as thin methods over it.
+// The machinery that both entry pages share: load, clear, take a row, next
+// row number, preview, register, search and recalculation, the table's own
+// operations asked of the page's book. Each page keeps its designed operation
+// names as thin methods over it.
 class EntryPage : public Page {
 public:
     static const QString newMode;
@@ -81,10 +81,8 @@ protected:
     void sortByDate();
     void keyPressEvent(QKeyEvent* event) override;
 
-    // The page's rows in CNT order.
-    QString rowsTail() const;
-    // Opens the cursor on the builder's statement for the table with swh.
-    void load();
+    // Opens the cursor on rows the page's book reads.
+    void load(const BuiltStatement& select);
     // The page's rows read again as stored; the entry stays as it is.
     void reloadRows();
     void clearEntry();
@@ -92,10 +90,6 @@ protected:
     // happens when there is no row.
     void takeRow();
     void nextNumber();
-    void copyIntoSlots();
-    // The statement in sqw; false, with the reason shown, when nothing was
-    // stored.
-    bool execute();
     void preview();
     // The preview as an amount field is left.
     void previewLeaving(const QLineEdit* left);
@@ -134,6 +128,10 @@ protected:
 
 private:
     QWidget* controlOf(const QString& field) const;
+    // The texts of the entry's columns, in the table's order.
+    QStringList entryRow() const;
+    // The entry stored as a new row, or over the row it was taken from;
+    // false, with the reason shown, when nothing was stored.
     bool insertEntry();
     bool updateEntry();
     // Refuses an entry that would store something else than typed; true when
@@ -145,7 +143,7 @@ private:
     // 32 bits.
     bool workOutBalance();
     qint64 workedOutBalance();
-    void limitDescription();
+    void limitDescription(const TableStructure& structure);
     // F6's question, naming the rows that move and those without a date.
     QString sortQuestion(const BalanceRows& rows, int moving);
     // Why the column's control cannot be stored as it stands; empty when it

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Builder.h"
 #include "Controls.h"
 #include "DataModule.h"
 #include "DataGrid.h"
@@ -19,7 +18,8 @@
 
 using namespace Controls;
 
-LedgerPage::LedgerPage(PageContext& ctx, QWidget* parent) : EntryPage(QStringLiteral("ts1"), ctx, parent)
+LedgerPage::LedgerPage(PageContext& ctx, QWidget* parent)
+    : EntryPage(QStringLiteral("ts1"), ctx, parent), book_(ctx.dm.csq, ctx.b)
 {
     buildControls();
     describePage();
@@ -82,7 +82,7 @@ void LedgerPage::buildControls()
 void LedgerPage::describePage()
 {
     EntryDescription page;
-    page.table = QStringLiteral("AKZDTY");
+    page.book = &book_;
     page.cursor = &ctx.dm.qkm;
     page.grid = dg1;
     page.mode = a11modL;
@@ -91,31 +91,23 @@ void LedgerPage::describePage()
     page.columns = QList<EntryColumn>{{QStringLiteral("CNT"), a12cntL, QStringLiteral("CNT")},
                                       {QStringLiteral("KID"), a01idE, QStringLiteral("口座ID"), false}}
                    + entryFields.entryColumns({a13dtE, a14kbE, a15hgE, a16ugE, a17zgE, a18tyoE});
-    page.paidOutField = QStringLiteral("HG");
-    page.receivedField = QStringLiteral("UG");
     page.noAmounts = QStringLiteral("出金額、入金額とも入力がありません");
     page.recalculationQuestion = QStringLiteral("現在の口座残高を再計算しますか?");
     page.previewCountsNonNumbersAsZero = true;
-    page.scope = [this] { return accountCondition(); };
-    // The search also leaves the condition after the account in scratch slot
-    // 2, as the designed search does; nothing reads it afterwards.
-    page.searchTail = [this](const QString& escaped) {
-        ctx.b.sa[2] = QStringLiteral(" and TYO like '%") + escaped + QStringLiteral("%'  order by CNT ");
-        return QStringLiteral(" where ") + accountCondition() + QStringLiteral("  ") + ctx.b.sa[2];
-    };
+    page.scope = [this] { return std::optional<Value>(account()); };
     describe(std::move(page));
 }
 
-// The account id stands unquoted in every statement on the account's rows:
-// only a decimal id may reach one.
-QString LedgerPage::accountCondition() const
+// The account id picks the account's rows as the number it is, as a
+// registration stores it: nothing but a decimal id names an account.
+Value LedgerPage::account() const
 {
     const QString id = a01idE->text();
     if (id.isEmpty())
         throw MavoError(QStringLiteral("口座IDを入力してください"));
     if (!Numbers::isDecimal(id))
         throw MavoError(QStringLiteral("口座ID '%1' は整数ではありません").arg(id));
-    return QStringLiteral("KID = ") + id;
+    return decimalValue(id);
 }
 
 void LedgerPage::watchControls()
@@ -288,7 +280,6 @@ bool LedgerPage::uq1(int kind)
 // The account as typed, its rows reloaded and the entry cleared.
 void LedgerPage::showStored()
 {
-    ctx.b.swh = rowsTail();
     uq1(EntryOperation::Load);
     ud1(View::ClearEntry);
 }
@@ -308,29 +299,19 @@ void LedgerPage::leaveGrid()
 // another account would silently move to this one.
 bool LedgerPage::mayModify()
 {
-    Cursor& qw = ctx.dm.qw;
-    qw.close();
-    qw.setSql(QStringLiteral(" select KID from AKZDTY where CNT = %1 ").arg(Numbers::toInt(a12cntL->text())));
-    qw.open();
-    const QString account = qw.field(QStringLiteral("KID")).asString();
-    const bool same = qw.recordCount() == 0 || account == a01idE->text()
-                      || (Numbers::isInt(account) && Numbers::isInt(a01idE->text())
-                          && account.toInt() == a01idE->text().toInt());
-    qw.close();
-    if (!same) {
+    const std::optional<QString> other = book_.otherAccount(Numbers::toInt(a12cntL->text()), a01idE->text());
+    if (other) {
         ctx.dialogs.information(QStringLiteral("CNT %1 の行は口座ID %2 の行です。口座ID %3 の行としては修正できません")
-                                    .arg(a12cntL->text(), account, a01idE->text()));
+                                    .arg(a12cntL->text(), *other, a01idE->text()));
     }
-    return same;
+    return !other;
 }
 
 void LedgerPage::uq3()
 {
     Cursor& qkl = ctx.dm.qkl;
     qkl.close();
-    ctx.b.stnm = QStringLiteral("AKZLST");
-    ctx.b.ucSql(SqlKind::Select);
-    qkl.setSql(ctx.b.sqw);
+    qkl.setStatement(book_.accountList());
     qkl.open();
 }
 
@@ -357,13 +338,11 @@ void LedgerPage::takeAccount()
         ctx.dm.qkm.close();
         return;
     }
-    ctx.b.swh = rowsTail();
     uq1(EntryOperation::Load);
 }
 
 void LedgerPage::ud3()
 {
-    ctx.b.swh = QStringLiteral(" order by KID ");
     uq3();
     ud1(View::TakeAccount);
     ud1(View::ClearEntry);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountBook.h"
 #include "EntryPage.h"
 
 class QPushButton;
@@ -19,7 +20,7 @@ public:
     // the account's rows.
     bool uq1(int kind);
     bool uq1(EntryOperation kind) { return uq1(int(kind)); }
-    // Loads the account list qkl with swh.
+    // Loads the account list qkl by KID.
     void uq3();
     void ud1(int kind);
     void ud1(View kind) { ud1(int(kind)); }
@@ -60,7 +61,9 @@ private:
     void watchTables();
     void completeDescriptions();
     void showAsStored(bool listChanged);
-    QString accountCondition() const;
+    // The account the header names; throws, for the user to read, when it
+    // names none.
+    Value account() const;
     void takeAccount();
     void stepAccount(QKeyCombination key);
     void a01idEKeyDown(QKeyCombination key);
@@ -75,4 +78,6 @@ private:
     void a18tyoEKeyDown(QKeyCombination key);
     void a19rgBClick();
     void dg1KeyDown(QKeyCombination key);
+
+    AccountBook book_;
 };

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Builder.h"
+#include "Structure.h"
 #include "DataModule.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
@@ -149,9 +149,8 @@ void Page::stack(QWidget* top, QWidget* middle, QWidget* bottom)
     layout->addWidget(bottom);
 }
 
-void Page::applyDisplayWidths(Cursor& cursor)
+void Page::applyDisplayWidths(Cursor& cursor, const TableStructure& structure)
 {
-    const TableStructure& structure = ctx.b.structure();
     for (int position = 0; position < structure.columnCount(); ++position)
         cursor.setDisplayWidth(position, structure.columns[position].displayWidth);
 }

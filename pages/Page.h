@@ -15,6 +15,7 @@ class DataGrid;
 class QAbstractItemView;
 class QLineEdit;
 class QPushButton;
+struct TableStructure;
 
 // A page of the window: its controls, its handlers and its place in the
 // window's tab order.
@@ -29,8 +30,8 @@ protected:
     // A top panel, the middle taking the rest of the height, a bottom panel.
     void stack(QWidget* top, QWidget* middle, QWidget* bottom);
     // Gives the cursor's fields, in order, the display widths of the
-    // structure the last build read.
-    void applyDisplayWidths(Cursor& cursor);
+    // table's structure.
+    void applyDisplayWidths(Cursor& cursor, const TableStructure& structure);
     // An edit field with the common focus colour, an optional hint, and the
     // page's own steps on enter, on leave and on a key.
     void watchField(QLineEdit* field, const QString& hint, FieldEvents::Handler afterEnter = {},

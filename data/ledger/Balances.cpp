@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "BoundStatement.h"
 #include "Cursor.h"
 #include "Numbers.h"
 #include "Progress.h"
@@ -18,20 +19,13 @@ struct RowBalance {
     int balance;
 };
 
-QString selectAmounts(const BalanceRows& rows, const QString& after)
+// Rows that share a CNT keep the order the CNT index gives them, which is the
+// order the page's grid shows.
+BuiltStatement selectAmounts(const BalanceRows& rows, const SqlTail& where)
 {
-    QStringList conditions;
-    if (!rows.condition.isEmpty())
-        conditions << rows.condition;
-    if (!after.isEmpty())
-        conditions << after;
-    QString sql = QStringLiteral("select rowid, CNT, %1, %2 from %3")
-                      .arg(rows.paidOutField, rows.receivedField, rows.table);
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    // Rows that share a CNT keep the order the CNT index gives them, which is
-    // the order the page's grid shows.
-    return sql + QStringLiteral(" order by CNT");
+    return {QStringLiteral("select rowid, CNT, %1, %2 from %3").arg(rows.paidOutField, rows.receivedField, rows.table)
+                + where.text + QStringLiteral(" order by CNT"),
+            where.values};
 }
 
 std::vector<RowBalance> computeBalances(Statement& amounts, int balance)
@@ -76,6 +70,23 @@ void writeBalances(Connection& db, const QString& table, const std::vector<RowBa
 
 }
 
+SqlTail BalanceRows::where(const QString& condition, const std::vector<Value>& values) const
+{
+    QStringList conditions;
+    SqlTail tail;
+    if (account) {
+        conditions << QStringLiteral("KID = ?");
+        tail.values.push_back(*account);
+    }
+    if (!condition.isEmpty()) {
+        conditions << condition;
+        tail.values.insert(tail.values.end(), values.begin(), values.end());
+    }
+    if (!conditions.isEmpty())
+        tail.text = QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    return tail;
+}
+
 int Balances::recalculate(Connection& db, const BalanceRows& rows, Progress& progress)
 {
     Transaction transaction(db);
@@ -89,7 +100,7 @@ int Balances::rewrite(Connection& db, const BalanceRows& rows, Progress& progres
     // Without the index each row's lookup in CNT order would read the whole
     // table, which made large tables take minutes.
     createCountIndex(db, rows.table);
-    Statement amounts(db.handle(), selectAmounts(rows, QString()));
+    BoundStatement amounts(db, selectAmounts(rows, rows.where()));
     const std::vector<RowBalance> balances = computeBalances(amounts, 0);
     writeBalances(db, rows.table, balances, progress);
     return int(balances.size());
@@ -109,8 +120,7 @@ int Balances::carryForward(Connection& db, const BalanceRows& rows, const QStrin
     } catch (const MavoError& e) {
         throw MavoError(QStringLiteral("CNT %1 の残高を計算できません(%2)").arg(count, e.message()));
     }
-    Statement amounts(db.handle(), selectAmounts(rows, QStringLiteral("CNT > ?1")));
-    amounts.bind(1, count);
+    BoundStatement amounts(db, selectAmounts(rows, rows.where(QStringLiteral("CNT > ?"), {textValue(count)})));
     const std::vector<RowBalance> balances = computeBalances(amounts, balance);
     SilentProgress unwatched;
     writeBalances(db, rows.table, balances, unwatched);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include <QString>
+
+#include "BuiltStatement.h"
 
 class Connection;
 class Progress;
@@ -10,10 +15,14 @@ class Progress;
 // it received.
 struct BalanceRows {
     QString table;
-    // Picks the rows ("KID = 3"); empty for the whole table.
-    QString condition;
+    // The account (KID) whose rows they are; none for every row of the table.
+    std::optional<Value> account;
     QString paidOutField;
     QString receivedField;
+
+    // A where clause that picks the rows, or those of them that also meet
+    // condition, whose "?" take values; empty for every row of the table.
+    SqlTail where(const QString& condition = {}, const std::vector<Value>& values = {}) const;
 };
 
 namespace Balances {

@@ -4,8 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include <QStringList>
-
+#include "BoundStatement.h"
 #include "Sqlite.h"
 
 namespace {
@@ -16,17 +15,13 @@ struct PlacedRow {
     Value date;
 };
 
-QString scoped(const BalanceRows& rows, const QString& more, const QString& columns = QStringLiteral("rowid, CNT, DT"))
+// The columns of the rows that also meet condition, whose "?" take values,
+// with a tail after the where clause.
+BuiltStatement scoped(const BalanceRows& rows, const QString& condition, const std::vector<Value>& values,
+                      const QString& tail, const QString& columns = QStringLiteral("rowid, CNT, DT"))
 {
-    QString sql = QStringLiteral("select %1 from %2").arg(columns, rows.table);
-    QStringList conditions;
-    if (!rows.condition.isEmpty())
-        conditions << rows.condition;
-    if (!more.isEmpty())
-        conditions << more;
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    return sql;
+    const SqlTail where = rows.where(condition, values);
+    return {QStringLiteral("select %1 from %2").arg(columns, rows.table) + where.text + tail, where.values};
 }
 
 // Dates are compared as the engine compares them, as stored text, which is
@@ -38,7 +33,7 @@ bool before(const Value& a, const Value& b)
 
 std::vector<PlacedRow> rowsInCountOrder(Connection& db, const BalanceRows& rows)
 {
-    Statement select(db.handle(), scoped(rows, {}) + QStringLiteral(" order by CNT, rowid"));
+    BoundStatement select(db, scoped(rows, {}, {}, QStringLiteral(" order by CNT, rowid")));
     std::vector<PlacedRow> placed;
     while (select.step())
         placed.push_back({select.integer(0), select.column(1), select.column(2)});
@@ -61,10 +56,10 @@ std::vector<std::pair<qint64, Value>> newCounts(const std::vector<PlacedRow>& pl
 
 std::optional<Value> neighbourDate(Connection& db, const BalanceRows& rows, const QString& count, bool previous)
 {
-    Statement select(db.handle(), scoped(rows, previous ? QStringLiteral("CNT < ?1") : QStringLiteral("CNT > ?1"))
-                                      + (previous ? QStringLiteral(" order by CNT desc limit 1")
-                                                  : QStringLiteral(" order by CNT limit 1")));
-    select.bind(1, count);
+    BoundStatement select(db, scoped(rows, previous ? QStringLiteral("CNT < ?") : QStringLiteral("CNT > ?"),
+                                     {textValue(count)},
+                                     previous ? QStringLiteral(" order by CNT desc limit 1")
+                                              : QStringLiteral(" order by CNT limit 1")));
     if (!select.step())
         return std::nullopt;
     return select.column(2);
@@ -76,8 +71,7 @@ namespace DateOrder {
 
 bool outOfOrder(Connection& db, const BalanceRows& rows, const QString& count)
 {
-    Statement own(db.handle(), scoped(rows, QStringLiteral("CNT = ?1")) + QStringLiteral(" limit 1"));
-    own.bind(1, count);
+    BoundStatement own(db, scoped(rows, QStringLiteral("CNT = ?"), {textValue(count)}, QStringLiteral(" limit 1")));
     if (!own.step())
         return false;
     const Value date = own.column(2);
@@ -93,7 +87,7 @@ int rowsToMove(Connection& db, const BalanceRows& rows)
 
 int undatedRows(Connection& db, const BalanceRows& rows)
 {
-    Statement count(db.handle(), scoped(rows, QStringLiteral("(DT is null or DT = '')"), QStringLiteral("count(*)")));
+    BoundStatement count(db, scoped(rows, QStringLiteral("(DT is null or DT = '')"), {}, {}, QStringLiteral("count(*)")));
     count.step();
     return int(count.integer(0));
 }

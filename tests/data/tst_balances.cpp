@@ -19,7 +19,7 @@ struct Fixture {
     explicit Fixture(const QString& rows)
     {
         db.open(ledger.databasePath());
-        fixture::execAll(db.handle(), QStringLiteral("create table T (CNT Integer, GRP Integer, PAY Integer,"
+        fixture::execAll(db.handle(), QStringLiteral("create table T (CNT Integer, KID Integer, PAY Integer,"
                                                      " GOT Integer, ZG Integer, TYO nchar(20));")
                                           + rows);
     }
@@ -40,9 +40,11 @@ private:
     int rows_;
 };
 
-BalanceRows rowsOf(const QString& condition)
+// The rows of the account given, or of every account.
+BalanceRows rowsOf(const QString& account)
 {
-    return {QStringLiteral("T"), condition, QStringLiteral("PAY"), QStringLiteral("GOT")};
+    return {QStringLiteral("T"), account.isEmpty() ? std::nullopt : std::optional<Value>(decimalValue(account)),
+            QStringLiteral("PAY"), QStringLiteral("GOT")};
 }
 
 }
@@ -61,7 +63,7 @@ private slots:
 void TestBalances::recalculation_data()
 {
     QTest::addColumn<QString>("rows");
-    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("account");
     QTest::addColumn<QStringList>("balances");  // ZG in rowid order afterwards
     QTest::addColumn<QString>("error");
 
@@ -71,9 +73,9 @@ void TestBalances::recalculation_data()
     QTest::newRow("NULL and text amounts")
         << "insert into T values (1, 1, NULL, '250', 9, 'a'), (2, 1, '50', NULL, 9, 'b');" << QString()
         << QStringList{"250", "200"} << noError;
-    QTest::newRow("only the rows the condition picks")
+    QTest::newRow("only the account's rows")
         << "insert into T values (1, 1, NULL, 100, 0, 'a'), (2, 2, NULL, 7, 0, 'x'), (3, 1, 40, NULL, 0, 'b');"
-        << "GRP = 1" << QStringList{"100", "0", "60"} << noError;
+        << "1" << QStringList{"100", "0", "60"} << noError;
     QTest::newRow("rows sharing a CNT each get their own balance")
         << "insert into T values (1, 1, NULL, 10, 0, 'a'), (2, 1, NULL, 20, 0, 'b'), (2, 1, NULL, 30, 0, 'c');"
         << QString() << QStringList{"10", "30", "60"} << noError;
@@ -95,12 +97,12 @@ void TestBalances::recalculation_data()
 void TestBalances::recalculation()
 {
     QFETCH(QString, rows);
-    QFETCH(QString, condition);
+    QFETCH(QString, account);
     QFETCH(QStringList, balances);
     QFETCH(QString, error);
     Fixture f(rows);
     SilentProgress progress;
-    QCOMPARE(fixture::mavoErrorOf([&] { Balances::recalculate(f.db, rowsOf(condition), progress); }), error);
+    QCOMPARE(fixture::mavoErrorOf([&] { Balances::recalculate(f.db, rowsOf(account), progress); }), error);
     QCOMPARE(f.balances(), balances);
     QVERIFY(!f.db.inTransaction());
 }
@@ -118,7 +120,7 @@ void TestBalances::stoppedChangesNothing()
 void TestBalances::carryForward_data()
 {
     QTest::addColumn<QString>("rows");
-    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("account");
     QTest::addColumn<QStringList>("balances");
     QTest::addColumn<int>("carried");
 
@@ -129,7 +131,7 @@ void TestBalances::carryForward_data()
         << QString() << QStringList{"9", "100", "70", "75"} << 2;
     QTest::newRow("only the account's rows")
         << "insert into T values (2, 1, NULL, 20, 100, 'm'), (3, 2, 30, NULL, 0, 'x'), (4, 1, 40, NULL, 0, 'd');"
-        << "GRP = 1" << QStringList{"100", "0", "60"} << 1;
+        << "1" << QStringList{"100", "0", "60"} << 1;
     QTest::newRow("an empty balance counts as 0")
         << "insert into T values (2, 1, NULL, 20, NULL, 'm'), (3, 1, 30, NULL, 0, 'c');" << QString()
         << QStringList{"NULL", "-30"} << 1;
@@ -140,11 +142,11 @@ void TestBalances::carryForward_data()
 void TestBalances::carryForward()
 {
     QFETCH(QString, rows);
-    QFETCH(QString, condition);
+    QFETCH(QString, account);
     QFETCH(QStringList, balances);
     QFETCH(int, carried);
     Fixture f(rows);
-    QCOMPARE(Balances::carryForward(f.db, rowsOf(condition), QStringLiteral("2")), carried);
+    QCOMPARE(Balances::carryForward(f.db, rowsOf(account), QStringLiteral("2")), carried);
     QCOMPARE(f.balances(), balances);
 }
 

@@ -137,7 +137,7 @@ struct Fixture {
             RowWriter(dm.csq, accounts).remove(1, {integer(1), text(QStringLiteral("old"))});
             return;
         case Write::Recalculation:
-            Balances::recalculate(dm.csq, {QStringLiteral("AKZGIO"), QString(), QStringLiteral("SG"), QStringLiteral("NG")},
+            Balances::recalculate(dm.csq, {QStringLiteral("AKZGIO"), std::nullopt, QStringLiteral("SG"), QStringLiteral("NG")},
                                   progress);
             return;
         case Write::Restore:

@@ -17,7 +17,7 @@ struct Fixture {
     explicit Fixture(const QString& rows)
     {
         db.open(ledger.databasePath());
-        fixture::execAll(db.handle(), QStringLiteral("create table T (CNT Integer, GRP Integer, DT nchar(10),"
+        fixture::execAll(db.handle(), QStringLiteral("create table T (CNT Integer, KID Integer, DT nchar(10),"
                                                      " PAY Integer, GOT Integer, ZG Integer, TYO nchar(20));"
                                                      "insert into T values ")
                                           + rows);
@@ -34,9 +34,11 @@ struct Fixture {
     }
 };
 
-BalanceRows rowsOf(const QString& condition)
+// The rows of the account given, or of every account.
+BalanceRows rowsOf(const QString& account)
 {
-    return {QStringLiteral("T"), condition, QStringLiteral("PAY"), QStringLiteral("GOT")};
+    return {QStringLiteral("T"), account.isEmpty() ? std::nullopt : std::optional<Value>(decimalValue(account)),
+            QStringLiteral("PAY"), QStringLiteral("GOT")};
 }
 
 }
@@ -55,7 +57,7 @@ private slots:
 void TestDateOrder::sort_data()
 {
     QTest::addColumn<QString>("rows");
-    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("account");
     QTest::addColumn<int>("moved");
     QTest::addColumn<QStringList>("after");
 
@@ -72,7 +74,7 @@ void TestDateOrder::sort_data()
     QTest::newRow("only the account's rows, the others untouched")
         << "(1, 1, '2023/12/05', NULL, 100, 0, 'a'), (2, 2, '2023/12/01', NULL, 7, 99, 'other'),"
            " (3, 1, '2023/12/02', 10, NULL, 0, 'b')"
-        << "GRP = 1" << 2 << QStringList{"1 2023/12/02 -10 b", "2 2023/12/01 99 other", "3 2023/12/05 90 a"};
+        << "1" << 2 << QStringList{"1 2023/12/02 -10 b", "2 2023/12/01 99 other", "3 2023/12/05 90 a"};
     QTest::newRow("already in order: nothing moves, balances still recalculated")
         << "(1, 1, '2023/12/01', NULL, 5, 9, 'a'), (2, 1, '2023/12/02', NULL, 5, 9, 'b')" << QString() << 0
         << QStringList{"1 2023/12/01 5 a", "2 2023/12/02 10 b"};
@@ -82,13 +84,13 @@ void TestDateOrder::sort_data()
 void TestDateOrder::sort()
 {
     QFETCH(QString, rows);
-    QFETCH(QString, condition);
+    QFETCH(QString, account);
     QFETCH(int, moved);
     QFETCH(QStringList, after);
     Fixture f(rows);
-    QCOMPARE(DateOrder::rowsToMove(f.db, rowsOf(condition)), moved);
+    QCOMPARE(DateOrder::rowsToMove(f.db, rowsOf(account)), moved);
     SilentProgress progress;
-    QCOMPARE(DateOrder::sort(f.db, rowsOf(condition), progress), moved);
+    QCOMPARE(DateOrder::sort(f.db, rowsOf(account), progress), moved);
     QCOMPARE(f.rows(), after);
     QVERIFY(!f.db.inTransaction());
 }
@@ -129,7 +131,7 @@ void TestDateOrder::outOfOrder()
     Fixture f(QStringLiteral("(1, 1, '2023/12/01', 0, 0, 0, 'a'), (2, 1, '2023/12/13', 0, 0, 0, 'b'),"
                              " (3, 2, '2023/12/31', 0, 0, 0, 'x'), (4, 1, '2023/12/09', 0, 0, 0, 'late'),"
                              " (5, 1, '2023/12/20', 0, 0, 0, 'c')"));
-    QCOMPARE(DateOrder::outOfOrder(f.db, rowsOf(QStringLiteral("GRP = 1")), count), out);
+    QCOMPARE(DateOrder::outOfOrder(f.db, rowsOf(QStringLiteral("1")), count), out);
 }
 
 QTEST_GUILESS_MAIN(TestDateOrder)

@@ -607,7 +607,7 @@ void TestMainWindow::gridHighlightFollowsTheCursor()
     QCOMPARE(f.dm.qgg.recNo(), 1);
     QCOMPARE(blueRows(), QList<int>{1});
 
-    f.window->builder().swh = " where CNT = 0";
+    f.exec(QStringLiteral("delete from AKZGIO"));
     f.window->ts5->uq4(EntryOperation::Load);
     QCOMPARE(grid->model()->rowCount(), 0);
     const QImage empty = grid->viewport()->grab().toImage();
