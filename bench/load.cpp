@@ -32,7 +32,7 @@ void accountListLoad(benchmark::State& state, const Case& c)
 {
     TmavoF& w = keptWindow(c, Use::Read).w();
     for (auto _ : state)
-        w.ts1->uq3(AccountOrder::ById);
+        w.ts1->uq3();
 }
 
 void plainAccountList(benchmark::State& state, const Case& c)

@@ -1,28 +1,20 @@
 #include "CsvExport.h"
 
+#include "BuiltStatement.h"
 #include "Cp932.h"
 #include "CsvFile.h"
 #include "CsvFormat.h"
 #include "Error.h"
 #include "Progress.h"
+#include "RowCount.h"
 #include "Sqlite.h"
 
-namespace {
-
-// The rows the select gives, for the progress to show against.
-int rowCount(Connection& db, const QString& select)
-{
-    Statement count(db.handle(), QStringLiteral("select count(*) from ( %1 )").arg(select));
-    return count.step() ? int(count.integer(0)) : 0;
-}
-
-}
-
-ExportResult exportTable(Connection& db, const QString& select, const QString& path, Progress& progress)
+ExportResult exportTable(Connection& db, const BuiltStatement& select, const QString& path, Progress& progress)
 {
     ExportResult result;
     const int total = rowCount(db, select);
-    Statement statement(db.handle(), select);
+    Statement statement(db.handle(), select.text);
+    bindValues(statement, select.values);
     const int columns = statement.columnCount();
     Cp932Encoder encoder;
     QByteArray bytes;

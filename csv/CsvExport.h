@@ -4,6 +4,7 @@
 
 class Connection;
 class Progress;
+struct BuiltStatement;
 
 // What an export wrote, and what of it will not come back the same.
 struct ExportResult {
@@ -17,4 +18,4 @@ struct ExportResult {
 // rows are all read and encoded before the file is written, so a failing
 // select, an export stopped through the progress (WorkStopped) or a failed
 // write leaves the old file.
-ExportResult exportTable(Connection& db, const QString& select, const QString& path, Progress& progress);
+ExportResult exportTable(Connection& db, const BuiltStatement& select, const QString& path, Progress& progress);

@@ -10,6 +10,7 @@
 
 #include "Builder.h"
 #include "Controls.h"
+#include "CsvExchanges.h"
 #include "CsvExport.h"
 #include "CsvFile.h"
 #include "CsvImport.h"
@@ -17,36 +18,12 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Numbers.h"
-#include "Sqlite.h"
+#include "RowCount.h"
 #include "Structure.h"
 
 using namespace Controls;
 
 namespace {
-
-// One data table and its CSV file; the export lists the rows in the order
-// the tail gives.
-struct Exchange {
-    QString file;
-    QString table;
-    QString order;
-    QString page;  // where the user sees the table
-};
-
-const std::array<Exchange, 4>& exchanges()
-{
-    static const std::array<Exchange, 4> all{{
-        {QStringLiteral("明細.CSV"), QStringLiteral("AKZDTY"), QStringLiteral(" order by CNT "),
-         QStringLiteral("口座明細")},
-        {QStringLiteral("口座.CSV"), QStringLiteral("AKZLST"), QStringLiteral(" order by KID "),
-         QStringLiteral("口座編集")},
-        {QStringLiteral("残高.CSV"), QStringLiteral("LKSZ"), QStringLiteral(" order by SD, KID "),
-         QStringLiteral("残高集計")},
-        {QStringLiteral("現金.CSV"), QStringLiteral("AKZGIO"), QStringLiteral(" order by cnt "),
-         QStringLiteral("現金出納")},
-    }};
-    return all;
-}
 
 // "現金.CSV 1,234 行 (除外 2 行) で 現金出納の 980 行を置き換えます"
 QString importOutlook(const QString& path, const QString& page, const ImportPreview& preview, int rowsNow)
@@ -201,34 +178,32 @@ void CsvPage::uq5CSV(int kind)
 {
     if (kind < 1 || kind > 8)
         return;
-    const Exchange& exchange = exchanges()[size_t(kind - 1) / 2];
+    const CsvExchange& exchange = csvExchanges()[size_t(kind - 1) / 2];
     const QString path = QDir::toNativeSeparators(csvFolder() + exchange.file);
-    ctx.b.stnm = exchange.table;
-    ctx.b.swh = exchange.order;
     if (kind % 2 == 1)
-        exportCsv(path);
+        exportCsv(path, exchange);
     else
-        importCsv(path, exchange.page);
+        importCsv(path, exchange);
 }
 
-void CsvPage::exportCsv(const QString& path)
+void CsvPage::exportCsv(const QString& path, const CsvExchange& exchange)
 {
     ctx.dialogs.information(QStringLiteral(" CSVﾌｧｲﾙに書出します "));
-    ctx.b.ucSql(SqlKind::Select);
+    const BuiltStatement rows = ctx.b.select(exchange.table, exchange.order);
     // An empty statement means the catalogue has no such table; the builder
     // has said so.
-    if (ctx.b.sqw.isEmpty())
+    if (rows.isEmpty())
         return;
     const ExportResult result = withProgress(ctx.dialogs, QStringLiteral("%1 に書き出しています").arg(path),
                                              [&](Progress& progress) {
-                                                 return exportTable(ctx.dm.csq, ctx.b.sqw, path, progress);
+                                                 return exportTable(ctx.dm.csq, rows, path, progress);
                                              });
     ctx.dialogs.information(exportSummary(path, result));
 }
 
 // The file is read and the table's structure looked up before the question,
 // so that the question can say what the import will do.
-void CsvPage::importCsv(const QString& path, const QString& page)
+void CsvPage::importCsv(const QString& path, const CsvExchange& exchange)
 {
     if (!QFileInfo::exists(path)) {
         ctx.dialogs.information(QStringLiteral("読込ﾌｧｲﾙが見つかりません:") + path);
@@ -236,11 +211,13 @@ void CsvPage::importCsv(const QString& path, const QString& page)
     }
     checkCsvFileToRead(path);
     // The catalogue is read once for the whole file.
-    if (!ctx.b.uqTst(StructureLookup::Rows))
+    const TableStructure* found = ctx.b.structureOf(exchange.table);
+    if (!found)
         return;
-    const TableStructure table = ctx.b.structure();
+    const TableStructure table = *found;
     const CsvText file = readCsvText(path);
-    const QString outlook = importOutlook(path, page, previewImport(table, file), rowCount(table.table));
+    const QString outlook = importOutlook(path, exchange.page, previewImport(table, file),
+                                          rowCount(ctx.dm.csq, ctx.b.select(table.table)));
     if (ctx.dialogs.question(QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか \n") + outlook)
         != Dialogs::Answer::Yes)
         return;
@@ -250,11 +227,4 @@ void CsvPage::importCsv(const QString& path, const QString& page)
                                                  return importText(ctx.dm.csq, table, file, path, progress);
                                              });
     ctx.dialogs.information(importSummary(result));
-}
-
-int CsvPage::rowCount(const QString& table)
-{
-    Statement count(ctx.dm.csq.handle(), QStringLiteral("select count(*) from %1").arg(table));
-    count.step();
-    return int(count.integer(0));
 }

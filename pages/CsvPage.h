@@ -3,6 +3,7 @@
 #include "Page.h"
 
 class QPushButton;
+struct CsvExchange;
 
 // "CSV": export of each data table to its CSV file and import back from it.
 class CsvPage : public Page {
@@ -33,8 +34,6 @@ public:
     QPushButton* c8rdB;
 
 private:
-    void exportCsv(const QString& path);
-    // page names the table as the user knows it, in the question.
-    void importCsv(const QString& path, const QString& page);
-    int rowCount(const QString& table);
+    void exportCsv(const QString& path, const CsvExchange& exchange);
+    void importCsv(const QString& path, const CsvExchange& exchange);
 };

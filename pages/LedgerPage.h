@@ -20,8 +20,8 @@ public:
     // the account's rows.
     bool uq1(int kind);
     bool uq1(EntryOperation kind) { return uq1(int(kind)); }
-    // Loads the account list qkl in that order.
-    void uq3(AccountOrder order);
+    // Loads the account list qkl by KID.
+    void uq3();
     void ud1(int kind);
     void ud1(View kind) { ud1(int(kind)); }
     // Start of the page: the account list by KID, its first account, new mode.
@@ -65,19 +65,19 @@ private:
     // names none.
     Value account() const;
     void takeAccount();
-    void stepAccount(int key);
-    void a01idEKeyDown(int key);
+    void stepAccount(QKeyCombination key);
+    void a01idEKeyDown(QKeyCombination key);
     void a04rcBClick();
     void a13dtEEnter();
-    void a13dtEKeyDown(int key, Qt::KeyboardModifiers shift);
-    void a14kbEKeyDown(int key);
-    void a15hgEKeyDown(int key);
-    void a16ugEKeyDown(int key);
+    void a13dtEKeyDown(QKeyCombination key);
+    void a14kbEKeyDown(QKeyCombination key);
+    void a15hgEKeyDown(QKeyCombination key);
+    void a16ugEKeyDown(QKeyCombination key);
     void a17zgEEnter();
-    void a17zgEKeyDown(int key);
-    void a18tyoEKeyDown(int key);
+    void a17zgEKeyDown(QKeyCombination key);
+    void a18tyoEKeyDown(QKeyCombination key);
     void a19rgBClick();
-    void dg1KeyDown(int key);
+    void dg1KeyDown(QKeyCombination key);
 
     AccountBook book_;
 };

@@ -11,12 +11,32 @@
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "Error.h"
-#include "LatestRows.h"
 #include "LedgerPage.h"
-#include "Numbers.h"
+#include "Progress.h"
+#include "SummaryBuild.h"
 #include "TableWatch.h"
 
 using namespace Controls;
+
+namespace {
+
+// The build's progress as the window shows it, noting the account the build
+// reached, counted from 1.
+class ReachedAccount : public Progress {
+public:
+    ReachedAccount(Progress& shown, int& reached) : shown_(shown), reached_(reached) {}
+    bool advance(int done, int total) override
+    {
+        reached_ = done;
+        return shown_.advance(done, total);
+    }
+
+private:
+    Progress& shown_;
+    int& reached_;
+};
+
+}
 
 SummaryPage::SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent)
     : Page(QStringLiteral("ts2"), ctx, parent), ledger_(ledger)
@@ -42,7 +62,7 @@ SummaryPage::SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent)
     tabOrder_ = {b01dtE, b02skB, dg2};
     events->watch(
         b01dtE, [this] { b01dtEEnter(); }, [this] { b01dtEExit(); },
-        [this](int key, Qt::KeyboardModifiers shift) { b01dtEKeyDown(key, shift); });
+        [this](QKeyCombination key) { b01dtEKeyDown(key); });
     onClick(b02skB, [this] { b02skBClick(); });
     // LKSZ written by another page (an import, a copy put back) shows in an
     // open grid as the page is next shown. Stale on purpose: a grid not opened
@@ -75,9 +95,9 @@ void SummaryPage::b01dtEExit()
     leaveDate(b01dtE);
 }
 
-void SummaryPage::b01dtEKeyDown(int key, Qt::KeyboardModifiers shift)
+void SummaryPage::b01dtEKeyDown(QKeyCombination key)
 {
-    dateKey(b01dtE, key, shift, [this] { ctx.shell.focusTabs(); });
+    dateKey(b01dtE, key, [this] { ctx.shell.focusTabs(); });
 }
 
 // A summary as of a text that is no date would compare it with the rows'
@@ -91,38 +111,36 @@ void SummaryPage::b02skBClick()
 
 void SummaryPage::uq2(int kind)
 {
-    switch (Operation(kind)) {
-    case Operation::Build: return build();
-    case Operation::Execute: return ctx.dm.csq.exec(ctx.b.sqw);
-    case Operation::FillSlots: return fillSlots();
-    }
+    if (Operation(kind) == Operation::Build)
+        build();
 }
 
 // The whole build is one transaction: a build that fails part-way leaves the
 // previous summary as it was, and the grid shows it.
 void SummaryPage::build()
 {
-    Builder& b = ctx.b;
     const QString asOf = b01dtE->text();
     ctx.dm.qzs.close();
     QString stopped;
     QString failed;
+    int reached = 0;
     try {
-        ledger_.uq3(AccountOrder::ByGroup);
+        listAccounts();
         const auto progress = ctx.dialogs.progress(QStringLiteral("残高表を集計しています"));
         ctx.dm.backups.copyBefore(CopyReason::SummaryBuild, *progress);
-        Transaction transaction(ctx.dm.csq);
-        b.sqw = QStringLiteral(" delete from LKSZ ");
-        uq2(Operation::Execute);
-        writeRows(asOf, *progress);
-        transaction.commit();
+        ReachedAccount accounts(*progress, reached);
+        SummaryBuild::write(ctx.dm.csq, ctx.b, asOf, accounts);
     } catch (const WorkStopped& e) {
         stopped = e.message();
     } catch (const MavoError& e) {
         failed = e.message() + QStringLiteral("。残高表は前回の集計のままです");
     }
     // Built, stopped or failed, the grid and the ledger's header follow what
-    // LKSZ and the account list hold now, before any box is shown.
+    // LKSZ and the account list hold now, before any box is shown. The list
+    // stays on the account the build reached, the one the ledger takes when
+    // its header names none.
+    if (reached > 0)
+        ctx.dm.qkl.moveTo(reached - 1);
     showSummary();
     ledger_.retakeAccount();
     if (!stopped.isEmpty())
@@ -131,100 +149,13 @@ void SummaryPage::build()
         ctx.dialogs.error(failed);
 }
 
-void SummaryPage::writeRows(const QString& asOf, Progress& progress)
+// The account list shared with the ledger and account list pages runs by SD,
+// then KID, from the build on, the order the summary is written in.
+void SummaryPage::listAccounts()
 {
     Cursor& qkl = ctx.dm.qkl;
-    if (qkl.recordCount() == 0)
-        throw MavoError(QStringLiteral("口座リストに口座がありません"));
-    latest_ = LatestRows::read(ctx.dm.csq, asOf);
-    asOf_ = asOf;
-    QString group = qkl.field(QStringLiteral("SD")).asString();
-    for (qkl.first(); !qkl.eof(); qkl.next()) {
-        if (!progress.advance(qkl.recNo() + 1, qkl.recordCount()))
-            throw WorkStopped(QStringLiteral("残高表の集計を中止しました。残高表は前回の集計のままです"));
-        const QString sd = checkedAccountField(QStringLiteral("SD"));
-        const QString kid = checkedAccountField(QStringLiteral("KID"));
-        if (sd != group) {
-            writeSubtotal(group);
-            group = sd;
-        }
-        const auto found = latest_.constFind(kid);
-        if (found == latest_.constEnd())
-            continue;
-        chosen_ = &found.value();
-        writeRow(QStringLiteral("1"));
-    }
-    writeSubtotal(group);
-    openSum(QStringLiteral(" select sum(ZG) as ZG from LKSZ where  KID > 0 and KID < 99 "));
-    writeRow(QStringLiteral("3"));
-}
-
-// SD and KID stand unquoted in the summary's statements: only a decimal
-// number may reach one.
-QString SummaryPage::checkedAccountField(const QString& name) const
-{
-    const Cursor& qkl = ctx.dm.qkl;
-    const QString value = qkl.field(name).asString();
-    if (!Numbers::isDecimal(value)) {
-        throw MavoError(QStringLiteral("口座 %1 (KID '%2') の %3 '%4' は整数ではありません")
-                            .arg(qkl.field(QStringLiteral("KNAM")).asString(),
-                                 qkl.field(QStringLiteral("KID")).asString(), name, value));
-    }
-    return value;
-}
-
-void SummaryPage::writeSubtotal(const QString& group)
-{
-    group_ = group;
-    openSum(QStringLiteral(" select sum(ZG) as ZG from LKSZ where SD = ") + group);
-    writeRow(QStringLiteral("2"));
-}
-
-void SummaryPage::openSum(const QString& sql)
-{
-    Cursor& qw = ctx.dm.qw;
-    qw.close();
-    qw.setSql(sql);
-    qw.open();
-}
-
-// Slot 1 names the row's kind: "1" an account, "2" a group's subtotal, "3"
-// the grand total.
-void SummaryPage::writeRow(const QString& kind)
-{
-    Builder& b = ctx.b;
-    b.sa.clear();
-    b.sa[1] = kind;
-    uq2(Operation::FillSlots);
-    const QString name = b.sa[13];
-    const QString kid = b.sa[12];
-    b.stnm = QStringLiteral("LKSZ");
-    b.swh.clear();
-    b.ucSql(SqlKind::Insert);
-    if (b.sqw.isEmpty())
-        throw MavoError(QStringLiteral("%1 (KID '%2') の行に残高表の列に合わない値があります").arg(name, kid));
-    uq2(Operation::Execute);
-}
-
-void SummaryPage::fillSlots()
-{
-    Builder& b = ctx.b;
-    const Cursor& qkl = ctx.dm.qkl;
-    const QString kind = b.sa[1];
-    if (kind == u"1") {
-        b.sa[11] = qkl.field(QStringLiteral("SD")).asString();
-        b.sa[12] = qkl.field(QStringLiteral("KID")).asString();
-        b.sa[13] = qkl.field(QStringLiteral("KNAM")).asString();
-        b.sa[14] = Field(chosen_->dt).asString();
-        b.sa[15] = Field(chosen_->zg).asString();
-        b.sa[16] = Field(chosen_->tyo).asString();
-    } else {
-        b.sa[11] = group_;
-        b.sa[12] = QStringLiteral("99");
-        b.sa[13] = kind == u"2" ? QStringLiteral("SD計") : QStringLiteral("合計");
-        b.sa[15] = ctx.dm.qw.field(QStringLiteral("ZG")).asString();
-    }
-    b.sa[17] = asOf_;
+    qkl.setStatement(ctx.b.select(QStringLiteral("AKZLST"), SummaryBuild::accountOrder()));
+    qkl.open();
 }
 
 // The grid shows LKSZ in the order the build wrote it.
@@ -236,10 +167,6 @@ void SummaryPage::showAgain()
 
 void SummaryPage::showSummary()
 {
-    Builder& b = ctx.b;
-    b.stnm = QStringLiteral("LKSZ");
-    b.swh.clear();
-    b.ucSql(SqlKind::Select);
-    ctx.dm.qzs.setSql(b.sqw);
+    ctx.dm.qzs.setStatement(ctx.b.select(QStringLiteral("LKSZ")));
     ctx.dm.qzs.open();
 }

@@ -22,9 +22,7 @@ std::optional<QString> AccountBook::otherAccount(int count, const QString& accou
     return same ? std::nullopt : std::optional<QString>(stored);
 }
 
-BuiltStatement AccountBook::accountList(AccountOrder order)
+BuiltStatement AccountBook::accountList()
 {
-    return builder_.select(QStringLiteral("AKZLST"), {order == AccountOrder::ById ? QStringLiteral(" order by KID ")
-                                                                                  : QStringLiteral(" order by SD, KID "),
-                                                      {}});
+    return builder_.select(QStringLiteral("AKZLST"), {QStringLiteral(" order by KID "), {}});
 }

@@ -6,10 +6,6 @@
 
 #include "EntryBook.h"
 
-// The orders the account list is read in: by id, as the ledger starts, or
-// by group and then id.
-enum class AccountOrder { ById, ByGroup };
-
 // The ledger's rows of every bank account (AKZDTY), each row's account in
 // KID, and the account list (AKZLST) an account is chosen from.
 class AccountBook : public EntryBook {
@@ -21,6 +17,7 @@ public:
     // number written otherwise, is the same account. None when it is that
     // account's row or no row is numbered count.
     std::optional<QString> otherAccount(int count, const QString& account);
-    // The account list in that order, as the builder selects it for a cursor.
-    BuiltStatement accountList(AccountOrder order);
+    // The account list by KID, as the ledger starts, as the builder selects
+    // it for a cursor.
+    BuiltStatement accountList();
 };

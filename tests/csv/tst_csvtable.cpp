@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BuiltStatement.h"
 #include "CsvExport.h"
 #include "CsvImport.h"
 #include "DataFixture.h"
@@ -70,6 +71,17 @@ QByteArray bytes(const char (&literal)[size])
     return QByteArray(literal, size - 1);
 }
 
+// Each total an export's progress was told.
+class Totals : public Progress {
+public:
+    bool advance(int, int total) override
+    {
+        totals << total;
+        return true;
+    }
+    QList<int> totals;
+};
+
 QStringList leftOut(const ImportResult& result)
 {
     QStringList lines;
@@ -108,6 +120,7 @@ private slots:
     void engineFailureKeepsOldRows();
     void unreadableFileKeepsOldRows();
     void exportsRowsAsWritten();
+    void exportBindsTheSelectsValues();
     void uncreatableFileIsNamed();
     void failedExportKeepsOldFile_data();
     void failedExportKeepsOldFile();
@@ -251,7 +264,7 @@ void TestCsvTable::exportsRowsAsWritten()
     f.db.exec(QStringLiteral("insert into TX values (2.5, 'a,b', '', -13),"
                              " (3.0, 'ﾀｸ', '€\n', NULL), (NULL, NULL, NULL, NULL), (-1, '①', 'x,y', 0)"));
     const ExportResult result =
-        exportTable(f.db, QStringLiteral("select N, S, Z, B from TX order by rowid"), f.path(), f.progress);
+        exportTable(f.db, {QStringLiteral("select N, S, Z, B from TX order by rowid"), {}}, f.path(), f.progress);
     QCOMPARE(f.read(), QByteArray("2.5,a,b,,-13\r\n"
                                   "3,\xc0\xb8,?\n,\r\n"
                                   ",,,\r\n"
@@ -261,8 +274,23 @@ void TestCsvTable::exportsRowsAsWritten()
     QCOMPARE(result.substitutedChars, 1);
 
     f.db.exec(QStringLiteral("delete from TX"));
-    QCOMPARE(exportTable(f.db, QStringLiteral("select N, S, Z, B from TX"), f.path(), f.progress).rows, 0);
+    QCOMPARE(exportTable(f.db, {QStringLiteral("select N, S, Z, B from TX"), {}}, f.path(), f.progress).rows, 0);
     QCOMPARE(f.read(), QByteArray());
+}
+
+// The rows written and the count the progress runs against are both the
+// select's with its values.
+void TestCsvTable::exportBindsTheSelectsValues()
+{
+    Fixture f;
+    f.db.exec(QStringLiteral("insert into TX values (1, 'a', NULL, 1), (2, 'b', NULL, 2), (3, 'c', NULL, 3)"));
+    Totals progress;
+    const ExportResult result = exportTable(
+        f.db, {QStringLiteral("select N, S from TX where B >= ? and S <> ? order by rowid"), {integerValue(2), textValue(QStringLiteral("c"))}},
+        f.path(), progress);
+    QCOMPARE(f.read(), QByteArray("2,b\r\n"));
+    QCOMPARE(result.rows, 1);
+    QCOMPARE(progress.totals, QList<int>{1});
 }
 
 // A file that cannot be created stops the export with an error naming it.
@@ -271,7 +299,7 @@ void TestCsvTable::uncreatableFileIsNamed()
     Fixture f;
     const QString path = f.path(QStringLiteral("missing/TX.CSV"));
     const QString error =
-        fixture::mavoErrorOf([&] { exportTable(f.db, QStringLiteral("select * from TX"), path, f.progress); });
+        fixture::mavoErrorOf([&] { exportTable(f.db, {QStringLiteral("select * from TX"), {}}, path, f.progress); });
     QVERIFY2(error.startsWith(QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(").arg(path)), qPrintable(error));
     QVERIFY(!QFile::exists(path));
 }
@@ -315,7 +343,7 @@ void TestCsvTable::failedExportKeepsOldFile()
         const QFile::Permissions permissions = QFile::permissions(target);
         QFile::setPermissions(target, permissions & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
         error = fixture::mavoErrorOf(
-            [&] { exportTable(f.db, QStringLiteral("select N, S, Z, B from TX"), f.path(), f.progress); });
+            [&] { exportTable(f.db, {QStringLiteral("select N, S, Z, B from TX"), {}}, f.path(), f.progress); });
         QFile::setPermissions(target, permissions);
     }
     QCOMPARE(f.read(), old);
@@ -360,7 +388,7 @@ void TestCsvTable::onlyRegularFilesAreCsvFiles()
     if (kind == u"device")
         return;
     const QString written =
-        fixture::mavoErrorOf([&] { exportTable(f.db, QStringLiteral("select N, S, Z, B from TX"), path, f.progress); });
+        fixture::mavoErrorOf([&] { exportTable(f.db, {QStringLiteral("select N, S, Z, B from TX"), {}}, path, f.progress); });
     QCOMPARE(written, QStringLiteral("書出ﾌｧｲﾙ %1 に書き込めません(通常のファイルではなく%2です)").arg(path, what));
     QCOMPARE(QFileInfo(path).isFile(), false);
 }

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "BuiltStatement.h"
 #include "CsvExport.h"
 #include "CsvImport.h"
 #include "Error.h"
@@ -250,7 +251,8 @@ void checkRoundTrip(Connection& db, const TableStructure& table, const QString& 
     QFile::remove(path);
     SilentProgress progress;
     const ExportResult exported = exportTable(
-        db, QStringLiteral("select %1 from %2 order by rowid").arg(names.join(u','), table.table), path, progress);
+        db, {QStringLiteral("select %1 from %2 order by rowid").arg(names.join(u','), table.table), {}}, path,
+        progress);
     bool hasReal = false;
     const QStringList before = comparableRows(db.handle(), table.table, hasReal);
     if (exported.unsafeValues > 0 || exported.substitutedChars > 0 || hasReal)

@@ -351,9 +351,8 @@ void TestAccountList::pendingEditFollowsTheSharedCursor()
     press(Qt::Key_Return);
     QCOMPARE(f.dm.qkl.state(), Cursor::State::Edit);
 
-    if (reopen) {
-        f.window->ts1->uq3(AccountOrder::ByGroup);
-    }
+    if (reopen)
+        f.window->ts1->uq3();
     const QStringList header = stepLedger(f, Qt::Key_Down);
 
     QCOMPARE(f.column(QStringLiteral("select KNAM from AKZLST order by rowid")).first(),

@@ -76,6 +76,8 @@ private slots:
     void failedBuildKeepsPreviousSummary_data();
     void failedBuildKeepsPreviousSummary();
     void accountListFollowsTheBuild();
+    void unknownAccountTakesTheOneReached_data();
+    void unknownAccountTakesTheOneReached();
 };
 
 // Typed from the keyboard, built with Enter on the button and again with
@@ -216,6 +218,41 @@ void TestSummary::accountListFollowsTheBuild()
     }
     QCOMPARE(stepped, QStringList({"5", "4", "2", "3"}));
     QCOMPARE(gridCounts(*ledger.dg1), QStringList{"11"});
+}
+
+void TestSummary::unknownAccountTakesTheOneReached_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("header");
+
+    QTest::newRow("built: the last account") << QString() << QStringList({"4", "E", ""});
+    QTest::newRow("failed: the account at fault")
+        << "insert into AKZDTY values (20, 3, '2023/03/02', 1, NULL, 1, 'abc', 'x')" << QStringList({"3", "C", ""});
+}
+
+// A ledger header naming no account of the list takes the account the build
+// had reached in the list, which the list stays on.
+void TestSummary::unknownAccountTakesTheOneReached()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, header);
+    MainWindowFixture f;
+    prepare(f, groupedRows, groupedAccounts);
+    if (!change.isEmpty())
+        f.exec(change);
+    QVERIFY(f.start());
+    QVERIFY(toLedger(f));
+    retype(QStringLiteral("77"));
+    press(Qt::Key_Escape);
+    press(Qt::Key_Right);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), f.window->ts2->b01dtE);
+    retype(QStringLiteral("2023/03/31"));
+    press(Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(200);
+
+    QCOMPARE(::header(*f.window->ts1), header);
+    QCOMPARE(f.dialogs.texts().size(), change.isEmpty() ? 0 : 1);
 }
 
 QTEST_MAIN(TestSummary)
