@@ -90,13 +90,13 @@ void CashBookPage::describePage()
 void CashBookPage::watchControls()
 {
     watchField(d12dtE, QStringLiteral("↑↓で日付が変わります"), [this] { d12dtEEnter(); }, [this] { leaveDate(d12dtE); },
-               [this](int key, Qt::KeyboardModifiers shift) { d12dtEKeyDown(key, shift); });
-    watchField(d13sgE, {}, {}, [this] { d13sgEExit(); }, [this](int key, Qt::KeyboardModifiers) { forwardBack(key); });
-    watchField(d14ngE, {}, {}, [this] { d14ngEExit(); }, [this](int key, Qt::KeyboardModifiers) { forwardBack(key); });
-    watchField(d15zgE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { forwardBack(key); });
+               [this](QKeyCombination key) { d12dtEKeyDown(key); });
+    watchField(d13sgE, {}, {}, [this] { d13sgEExit(); }, [this](QKeyCombination key) { forwardBack(key); });
+    watchField(d14ngE, {}, {}, [this] { d14ngEExit(); }, [this](QKeyCombination key) { forwardBack(key); });
+    watchField(d15zgE, {}, {}, {}, [this](QKeyCombination key) { forwardBack(key); });
     watchField(d16tyE, QStringLiteral("F1ｷｰで表中の摘要欄を検索します"), {}, {},
-               [this](int key, Qt::KeyboardModifiers) { d16tyEKeyDown(key); });
-    watchGrid(dg4, gridHint, [this](int key, Qt::KeyboardModifiers) { dg4KeyDown(key); });
+               [this](QKeyCombination key) { d16tyEKeyDown(key); });
+    watchGrid(dg4, gridHint, [this](QKeyCombination key) { dg4KeyDown(key); });
     onClick(d01czgB, [this] { d01czgBClick(); });
     onClick(d17rgB, [this] { d17rgBClick(); });
 }
@@ -126,9 +126,9 @@ void CashBookPage::d12dtEEnter()
     enterDate(d12dtE);
 }
 
-void CashBookPage::d12dtEKeyDown(int key, Qt::KeyboardModifiers shift)
+void CashBookPage::d12dtEKeyDown(QKeyCombination key)
 {
-    dateKey(d12dtE, key, shift, [this] { ctx.shell.focusTabs(); });
+    dateKey(d12dtE, key, [this] { ctx.shell.focusTabs(); });
 }
 
 void CashBookPage::d13sgEExit()
@@ -141,7 +141,7 @@ void CashBookPage::d14ngEExit()
     previewLeaving(d14ngE);
 }
 
-void CashBookPage::d16tyEKeyDown(int key)
+void CashBookPage::d16tyEKeyDown(QKeyCombination key)
 {
     descriptionKey(key);
 }
@@ -151,7 +151,7 @@ void CashBookPage::d17rgBClick()
     registerEntry();
 }
 
-void CashBookPage::dg4KeyDown(int key)
+void CashBookPage::dg4KeyDown(QKeyCombination key)
 {
     gridKey(key);
 }

@@ -45,10 +45,10 @@ private:
     void completeDescriptions();
     void d01czgBClick();
     void d12dtEEnter();
-    void d12dtEKeyDown(int key, Qt::KeyboardModifiers shift);
+    void d12dtEKeyDown(QKeyCombination key);
     void d13sgEExit();
     void d14ngEExit();
-    void d16tyEKeyDown(int key);
+    void d16tyEKeyDown(QKeyCombination key);
     void d17rgBClick();
-    void dg4KeyDown(int key);
+    void dg4KeyDown(QKeyCombination key);
 };

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "DataModule.h"
+#include "Keys.h"
 #include "MonthCharts.h"
 #include "Numbers.h"
 #include "TableWatch.h"
@@ -102,8 +103,7 @@ void ChartPage::showMonth()
 
 void ChartPage::keyPressEvent(QKeyEvent* event)
 {
-    // An arrow of the number pad comes with the keypad modifier.
-    const QKeyCombination key(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key()));
+    const QKeyCombination key = Keys::of(*event);
     if (event->matches(QKeySequence::Copy)) {
         QGuiApplication::clipboard()->setText(table());
         ctx.shell.setHint(QStringLiteral("%1か月分の表をコピーしました").arg(spanCount()));
@@ -117,11 +117,11 @@ void ChartPage::keyPressEvent(QKeyEvent* event)
         return moveTo(first());
     if (key == QKeyCombination(Qt::Key_End))
         return moveTo(figures_.months.size() - 1);
-    if (key == QKeyCombination(Qt::Key_Up) || key == QKeyCombination(Qt::Key_Down)) {
-        span_ = std::clamp(span_ + (key.key() == Qt::Key_Up ? 1 : -1), 0, spanSteps - 1);
+    if (key == Keys::Up || key == Keys::Down) {
+        span_ = std::clamp(span_ + (key == Keys::Up ? 1 : -1), 0, spanSteps - 1);
         return showSpan();
     }
-    if (key == QKeyCombination(Qt::Key_Escape))
+    if (key == Keys::Esc)
         return ctx.shell.focusTabs();
     Page::keyPressEvent(event);
 }

@@ -16,6 +16,7 @@
 #include "Dialogs.h"
 #include "Error.h"
 #include "Errors.h"
+#include "Keys.h"
 #include "Numbers.h"
 #include "SqlText.h"
 #include "TypedAmount.h"
@@ -546,30 +547,23 @@ void EntryPage::fillDate()
         date->setText(d.cursor->field(QStringLiteral("DT")).asString());
 }
 
-void EntryPage::gridKey(int key)
+void EntryPage::gridKey(QKeyCombination key)
 {
     const Cursor& cursor = *d.cursor;
-    switch (key) {
-    case Keys::F1:
+    if (key == Keys::F1) {
         if (cursor.isOpen())
             description->setText(cursor.field(QStringLiteral("TYO")).asString());
         description->setFocus();
-        break;
-    case Keys::F3:
+    } else if (key == Keys::F3) {
         takeRow();
-        break;
-    case Keys::F5:
+    } else if (key == Keys::F5) {
         date->setFocus();
-        break;
-    case Keys::Esc:
+    } else if (key == Keys::Esc) {
         leaveGrid();
-        break;
-    default:
-        break;
     }
 }
 
-void EntryPage::descriptionKey(int key)
+void EntryPage::descriptionKey(QKeyCombination key)
 {
     if (key == Keys::F1)
         search();
@@ -577,7 +571,7 @@ void EntryPage::descriptionKey(int key)
         forwardBack(key);
 }
 
-void EntryPage::forwardBack(int key)
+void EntryPage::forwardBack(QKeyCombination key)
 {
     if (key == Keys::Esc)
         ctx.shell.previousControl();

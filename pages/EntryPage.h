@@ -103,11 +103,11 @@ protected:
     // An empty date field takes the date of the cursor's current row.
     void fillDate();
     // F1, F3, F5 and Esc in the grid.
-    void gridKey(int key);
+    void gridKey(QKeyCombination key);
     // Enter to the next control, Esc to the previous one.
-    void forwardBack(int key);
+    void forwardBack(QKeyCombination key);
     // F1 in the description field searches; Enter and Esc move on and back.
-    void descriptionKey(int key);
+    void descriptionKey(QKeyCombination key);
 
     bool inNewMode() const;
     bool inModifyMode() const;

@@ -13,6 +13,7 @@
 #include "Dialogs.h"
 #include "EntryFields.h"
 #include "Error.h"
+#include "Keys.h"
 #include "Numbers.h"
 #include "TableWatch.h"
 
@@ -120,17 +121,16 @@ QString LedgerPage::accountCondition() const
 void LedgerPage::watchControls()
 {
     watchField(a01idE, QStringLiteral("↑↓ｷｰで口座が変わります"), {}, {},
-               [this](int key, Qt::KeyboardModifiers) { a01idEKeyDown(key); });
+               [this](QKeyCombination key) { a01idEKeyDown(key); });
     watchField(a13dtE, QStringLiteral("↑↓ｷｰで日付が変わります"), [this] { a13dtEEnter(); }, [this] { leaveDate(a13dtE); },
-               [this](int key, Qt::KeyboardModifiers shift) { a13dtEKeyDown(key, shift); });
-    watchField(a14kbE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { a14kbEKeyDown(key); });
-    watchField(a15hgE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { a15hgEKeyDown(key); });
-    watchField(a16ugE, {}, {}, {}, [this](int key, Qt::KeyboardModifiers) { a16ugEKeyDown(key); });
-    watchField(a17zgE, {}, [this] { a17zgEEnter(); }, {},
-               [this](int key, Qt::KeyboardModifiers) { a17zgEKeyDown(key); });
+               [this](QKeyCombination key) { a13dtEKeyDown(key); });
+    watchField(a14kbE, {}, {}, {}, [this](QKeyCombination key) { a14kbEKeyDown(key); });
+    watchField(a15hgE, {}, {}, {}, [this](QKeyCombination key) { a15hgEKeyDown(key); });
+    watchField(a16ugE, {}, {}, {}, [this](QKeyCombination key) { a16ugEKeyDown(key); });
+    watchField(a17zgE, {}, [this] { a17zgEEnter(); }, {}, [this](QKeyCombination key) { a17zgEKeyDown(key); });
     watchField(a18tyoE, QStringLiteral("F1ｷｰで表中に入りF1ｷｰで摘要欄をｺﾋﾟｰして戻ります"), {}, {},
-               [this](int key, Qt::KeyboardModifiers) { a18tyoEKeyDown(key); });
-    watchGrid(dg1, gridHint, [this](int key, Qt::KeyboardModifiers) { dg1KeyDown(key); });
+               [this](QKeyCombination key) { a18tyoEKeyDown(key); });
+    watchGrid(dg1, gridHint, [this](QKeyCombination key) { dg1KeyDown(key); });
     onClick(a04rcB, [this] { a04rcBClick(); });
     onClick(a19rgB, [this] { a19rgBClick(); });
 }
@@ -175,13 +175,13 @@ void LedgerPage::a13dtEEnter()
     enterDate(a13dtE);
 }
 
-void LedgerPage::a13dtEKeyDown(int key, Qt::KeyboardModifiers shift)
+void LedgerPage::a13dtEKeyDown(QKeyCombination key)
 {
-    dateKey(a13dtE, key, shift, [this] { a01idE->setFocus(); });
+    dateKey(a13dtE, key, [this] { a01idE->setFocus(); });
 }
 
 // Enter skips the receipt: a payment has none.
-void LedgerPage::a15hgEKeyDown(int key)
+void LedgerPage::a15hgEKeyDown(QKeyCombination key)
 {
     if (key == Keys::Enter)
         a17zgE->setFocus();
@@ -190,7 +190,7 @@ void LedgerPage::a15hgEKeyDown(int key)
 }
 
 // Esc skips the payment: a receipt has none.
-void LedgerPage::a16ugEKeyDown(int key)
+void LedgerPage::a16ugEKeyDown(QKeyCombination key)
 {
     if (key == Keys::Esc)
         a14kbE->setFocus();
@@ -203,7 +203,7 @@ void LedgerPage::a17zgEEnter()
     uc1Zg();
 }
 
-void LedgerPage::a18tyoEKeyDown(int key)
+void LedgerPage::a18tyoEKeyDown(QKeyCombination key)
 {
     descriptionKey(key);
 }
@@ -213,24 +213,23 @@ void LedgerPage::a19rgBClick()
     registerEntry();
 }
 
-void LedgerPage::dg1KeyDown(int key)
+void LedgerPage::dg1KeyDown(QKeyCombination key)
 {
     gridKey(key);
 }
 
-void LedgerPage::a01idEKeyDown(int key)
+void LedgerPage::a01idEKeyDown(QKeyCombination key)
 {
-    switch (key) {
-    case Keys::Up:
-    case Keys::Down: stepAccount(key); break;
-    case Keys::Esc: ctx.shell.focusTabs(); break;
-    case Keys::Enter: a13dtE->setFocus(); break;
-    default: break;
-    }
+    if (key == Keys::Up || key == Keys::Down)
+        stepAccount(key);
+    else if (key == Keys::Esc)
+        ctx.shell.focusTabs();
+    else if (key == Keys::Enter)
+        a13dtE->setFocus();
 }
 
 // Up and Down walk the account list, wrapping at both ends.
-void LedgerPage::stepAccount(int key)
+void LedgerPage::stepAccount(QKeyCombination key)
 {
     Cursor& qkl = ctx.dm.qkl;
     if (!qkl.isOpen())
@@ -248,7 +247,7 @@ void LedgerPage::stepAccount(int key)
 }
 
 // 10 and below are receipts, 11 and above payments.
-void LedgerPage::a14kbEKeyDown(int key)
+void LedgerPage::a14kbEKeyDown(QKeyCombination key)
 {
     if (key == Keys::Esc) {
         ctx.shell.previousControl();
@@ -269,7 +268,7 @@ void LedgerPage::a14kbEKeyDown(int key)
     }
 }
 
-void LedgerPage::a17zgEKeyDown(int key)
+void LedgerPage::a17zgEKeyDown(QKeyCombination key)
 {
     if (key == Keys::Enter) {
         ctx.shell.nextControl();

@@ -10,7 +10,20 @@
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "Errors.h"
+#include "Keys.h"
 #include "TypedDate.h"
+
+namespace {
+
+// Up and Down alone, or with Shift for a month.
+bool stepsDate(QKeyCombination key)
+{
+    const QKeyCombination alone(key.key());
+    const Qt::KeyboardModifiers held = key.keyboardModifiers();
+    return (alone == Keys::Up || alone == Keys::Down) && (held == Qt::NoModifier || held == Qt::ShiftModifier);
+}
+
+}
 
 Page::Page(const QString& name, PageContext& context, QWidget* parent)
     : QWidget(parent), ctx(context), events(new FieldEvents(context.dialogs, this))
@@ -72,16 +85,16 @@ bool Page::arrive(QPushButton* button)
     return events->moveFocus(button) && QApplication::focusWidget() == button;
 }
 
-void Page::dateKey(QLineEdit* field, int key, Qt::KeyboardModifiers shift, const std::function<void()>& back)
+void Page::dateKey(QLineEdit* field, QKeyCombination key, const std::function<void()>& back)
 {
     if (key == Keys::Esc) {
         back();
     } else if (key == Keys::Enter) {
         ctx.shell.nextControl();
-    } else if (key == Keys::Up || key == Keys::Down) {
+    } else if (stepsDate(key)) {
         // A short form steps from the date it stands for.
         QString date = typedDate(field).value_or(field->text());
-        ucDt(date, key, shift, ctx.dialogs);
+        ucDt(date, key, ctx.dialogs);
         field->setText(date);
     }
 }

@@ -44,7 +44,7 @@ protected:
     void onClick(QPushButton* button, std::function<void()> handler);
     // The keys of every date field: Up and Down step the date (a month with
     // Shift), Enter moves on, Esc goes back by the page's own step.
-    void dateKey(QLineEdit* field, int key, Qt::KeyboardModifiers shift, const std::function<void()>& back);
+    void dateKey(QLineEdit* field, QKeyCombination key, const std::function<void()>& back);
     // A date field holds a date of ten characters at most; entering it
     // selects its text, so that typing replaces it, and keeps its date as the
     // month and year a short form is completed from.

@@ -15,6 +15,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "ImportPlan.h"
+#include "Keys.h"
 #include "Numbers.h"
 #include "PlainGrid.h"
 #include "StatementPreview.h"
@@ -104,12 +105,12 @@ void StatementPage::watchControls()
                    showAccount();
                    followAccount();
                },
-               [this](int key, Qt::KeyboardModifiers) { m01idEKeyDown(key); });
+               [this](QKeyCombination key) { m01idEKeyDown(key); });
     watchField(m04flE, QStringLiteral("F4ｷｰでﾌｧｲﾙを選びます Enterｷｰで読み込みます"), {}, {},
-               [this](int key, Qt::KeyboardModifiers) { m04flEKeyDown(key); });
+               [this](QKeyCombination key) { m04flEKeyDown(key); });
     watchGrid(dg6, QStringLiteral("Spaceｷｰ:取込の印を切替 区分はF2ｷｰで修正 Alt+I:取込"),
-              [this](int key, Qt::KeyboardModifiers) { dg6KeyDown(key); });
-    events->watch(m06inB, {}, {}, [this](int key, Qt::KeyboardModifiers shift) { m06inBKeyDown(key, shift); });
+              [this](QKeyCombination key) { dg6KeyDown(key); });
+    events->watch(m06inB, {}, {}, [this](QKeyCombination key) { m06inBKeyDown(key); });
     connect(dg6, &PlainGrid::spacePressed, this, [this](int row) {
         preview_->toggle(row);
         showSummary();
@@ -178,7 +179,7 @@ void StatementPage::showAccount()
 
 // Up and Down walk the account list, wrapping at both ends, and check the
 // statement read against the account arrived at.
-void StatementPage::stepAccount(int key)
+void StatementPage::stepAccount(QKeyCombination key)
 {
     if (accounts_.empty())
         return;
@@ -191,13 +192,13 @@ void StatementPage::stepAccount(int key)
     followAccount();
 }
 
-void StatementPage::m01idEKeyDown(int key)
+void StatementPage::m01idEKeyDown(QKeyCombination key)
 {
-    switch (key) {
-    case Keys::Up:
-    case Keys::Down: stepAccount(key); break;
-    case Keys::Esc: ctx.shell.focusTabs(); break;
-    case Keys::Enter:
+    if (key == Keys::Up || key == Keys::Down) {
+        stepAccount(key);
+    } else if (key == Keys::Esc) {
+        ctx.shell.focusTabs();
+    } else if (key == Keys::Enter) {
         requireAccount();
         showAccount();
         if (statement_ && !preview_->plan())
@@ -205,30 +206,28 @@ void StatementPage::m01idEKeyDown(int key)
         else
             followAccount();
         m04flE->setFocus();
-        break;
-    default: break;
     }
 }
 
-void StatementPage::m04flEKeyDown(int key)
+void StatementPage::m04flEKeyDown(QKeyCombination key)
 {
-    switch (key) {
-    case Keys::Esc: m01idE->setFocus(); break;
-    case Keys::Enter: readStatement(); break;
-    case Keys::F4: chooseFile(); break;
-    default: break;
-    }
+    if (key == Keys::Esc)
+        m01idE->setFocus();
+    else if (key == Keys::Enter)
+        readStatement();
+    else if (key == Keys::F4)
+        chooseFile();
 }
 
-void StatementPage::dg6KeyDown(int key)
+void StatementPage::dg6KeyDown(QKeyCombination key)
 {
     if (key == Keys::Esc && !dg6->editing())
         m04flE->setFocus();
 }
 
-void StatementPage::m06inBKeyDown(int key, Qt::KeyboardModifiers shift)
+void StatementPage::m06inBKeyDown(QKeyCombination key)
 {
-    if (key == Keys::Esc && shift == Qt::NoModifier)
+    if (key == Keys::Esc)
         dg6->setFocus();
 }
 

@@ -42,11 +42,11 @@ private:
     const ImportAccount* chosenAccount() const;
     const ImportAccount& requireAccount() const;
     void showAccount();
-    void stepAccount(int key);
-    void m01idEKeyDown(int key);
-    void m04flEKeyDown(int key);
-    void dg6KeyDown(int key);
-    void m06inBKeyDown(int key, Qt::KeyboardModifiers shift);
+    void stepAccount(QKeyCombination key);
+    void m01idEKeyDown(QKeyCombination key);
+    void m04flEKeyDown(QKeyCombination key);
+    void dg6KeyDown(QKeyCombination key);
+    void m06inBKeyDown(QKeyCombination key);
     QString filePath() const;
     QString startFolder() const;
     void chooseFile();

@@ -62,7 +62,7 @@ SummaryPage::SummaryPage(PageContext& ctx, LedgerPage& ledger, QWidget* parent)
     tabOrder_ = {b01dtE, b02skB, dg2};
     events->watch(
         b01dtE, [this] { b01dtEEnter(); }, [this] { b01dtEExit(); },
-        [this](int key, Qt::KeyboardModifiers shift) { b01dtEKeyDown(key, shift); });
+        [this](QKeyCombination key) { b01dtEKeyDown(key); });
     onClick(b02skB, [this] { b02skBClick(); });
     // LKSZ written by another page (an import, a copy put back) shows in an
     // open grid as the page is next shown. Stale on purpose: a grid not opened
@@ -95,9 +95,9 @@ void SummaryPage::b01dtEExit()
     leaveDate(b01dtE);
 }
 
-void SummaryPage::b01dtEKeyDown(int key, Qt::KeyboardModifiers shift)
+void SummaryPage::b01dtEKeyDown(QKeyCombination key)
 {
-    dateKey(b01dtE, key, shift, [this] { ctx.shell.focusTabs(); });
+    dateKey(b01dtE, key, [this] { ctx.shell.focusTabs(); });
 }
 
 // A summary as of a text that is no date would compare it with the rows'

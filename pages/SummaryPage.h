@@ -32,7 +32,7 @@ public:
 private:
     void b01dtEEnter();
     void b01dtEExit();
-    void b01dtEKeyDown(int key, Qt::KeyboardModifiers shift);
+    void b01dtEKeyDown(QKeyCombination key);
     void b02skBClick();
     void build();
     void listAccounts();

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "InputModes.h"
+#include "Keys.h"
 
 namespace Controls {
 
@@ -74,6 +75,7 @@ QPushButton* button(QWidget* panel, const QString& name, const QString& caption,
     nameByCaption(button);
     // A focused button is pressed by Enter as well as by Space.
     button->setAutoDefault(true);
+    new ButtonKeys(button);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <vector>
-
-#include <QHash>
-#include <QPointer>
 #include <QTableView>
 
+#include "ColumnWidths.h"
 #include "CursorModel.h"
+#include "GridKeys.h"
+#include "GridScrolling.h"
 
+class CellEditing;
 class Dialogs;
 class QKeyEvent;
 
@@ -24,6 +24,10 @@ class QKeyEvent;
 // the current row once confirmed, Tab and Shift+Tab walk the cells across the
 // rows, Ctrl+Home and Ctrl+End go to the first and the last row. An untouched
 // new row is dropped when the grid loses the focus.
+//
+// Its parts: ColumnWidths sizes the columns, GridScrolling keeps the view on
+// the cursor's rows, GridKeys acts on the keys and CellEditing keeps the cell
+// editor.
 class DataGrid : public QTableView {
     Q_OBJECT
 
@@ -35,7 +39,7 @@ public:
     void selectField(const QString& field);
     int selectedColumn() const { return currentIndex().column(); }
     // The open cell editor, or none.
-    QWidget* cellEditor() const { return editor_; }
+    QWidget* cellEditor() const;
     // Until a key opens its editor, the grid takes the first key for the
     // current cell: the input method composes there only in the cell's mode.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -53,52 +57,13 @@ protected:
     void keyboardSearch(const QString&) override {}
 
 private:
-    class Delegate;
-
-    // A column's width as its field asks for it, and the least it may be
-    // given to fit the grid.
-    struct ColumnWidth {
-        int natural;
-        int least;
-    };
-
-    void applyWidths();
-    int fieldWidth(int column, int field);
-    int textWidth(const QString& text);
-    void fitColumns();
     void followCursor();
-    // Rows read in above the first one shown push it down; the view moves
-    // with them, so that the same rows stay in sight.
-    void keepRowsInSight(int first, int last);
-    // Scrolled to the top, the grid reads the rows above it.
-    void readRowsAbove();
-    bool ownsKey(const QKeyEvent* event) const;
-    void actOnKey(const QKeyEvent* event);
-    // A key pressed in the open cell editor; true when it was used here.
-    bool editorKey(const QKeyEvent* event);
-    void editorLostFocus();
-    // Puts the editor's text into the row and closes the editor; false, with
-    // the refusal shown and the editor left open, when the cursor refuses it.
-    bool commitEditor();
-    void discardEditor();
-    void down();
-    void stepCell(int step);
-    void deleteRow();
     void leaveGrid();
-    int pageRows() const;
 
     Dialogs& dialogs_;
     CursorModel* model_;
-    QPointer<QWidget> editor_;
-    std::vector<ColumnWidth> widths_;
-    // Some column is sized by its field, and refitted as the grid resizes.
-    bool byFields_ = false;
-    // What each column measured since the rows were last replaced (-1 not
-    // yet), and the width of each text measured in the grid's font: a page
-    // sets its columns' widths one by one right after a reload, and a reload
-    // mostly shows the texts shown before.
-    std::vector<int> measured_;
-    QHash<QString, int> textWidths_;
-    // The column of the current cell while the cursor moves its stretch.
-    int movingColumn_ = -1;
+    ColumnWidths widths_;
+    GridKeys keys_;
+    GridScrolling scrolling_;
+    CellEditing* editing_;
 };

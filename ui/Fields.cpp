@@ -8,27 +8,8 @@
 
 #include "Dialogs.h"
 #include "Errors.h"
+#include "Keys.h"
 #include "Style.h"
-
-namespace Keys {
-
-int code(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Enter;
-    case Qt::Key_Escape: return Esc;
-    case Qt::Key_Up: return Up;
-    case Qt::Key_Down: return Down;
-    case Qt::Key_F1: return F1;
-    case Qt::Key_F3: return F3;
-    case Qt::Key_F4: return F4;
-    case Qt::Key_F5: return F5;
-    default: return 0;
-    }
-}
-
-}
 
 void setControlColor(QWidget* control, const QColor& color)
 {
@@ -65,13 +46,14 @@ QDate parseDate(const QString& text)
 
 }
 
-void ucDt(QString& sdt, int key, Qt::KeyboardModifiers shift, Dialogs& dialogs)
+void ucDt(QString& sdt, QKeyCombination key, Dialogs& dialogs)
 {
     if (sdt.isEmpty())
         sdt = QDate::currentDate().toString(dateFormat);
     const QDate date = parseDate(sdt);
-    const bool byMonth = (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
-    const int step = key == Keys::Up ? -1 : 1;
+    const Qt::KeyboardModifiers held = key.keyboardModifiers();
+    const bool byMonth = (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
+    const int step = key.key() == Qt::Key_Up ? -1 : 1;
     const QDate stepped = byMonth ? date.addMonths(step) : date.addDays(step);
     if (!date.isValid() || !stepped.isValid() || stepped.year() < 1 || stepped.year() > 9999) {
         dialogs.information(QStringLiteral("日付を確認してください"));
@@ -122,7 +104,7 @@ bool FieldEvents::eventFilter(QObject* watched, QEvent* event)
         focusOut(static_cast<QWidget*>(watched));
     } else if (event->type() == QEvent::KeyPress && found->second.keyDown) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        guarded(dialogs_, [&] { found->second.keyDown(Keys::code(key->key()), key->modifiers()); });
+        guarded(dialogs_, [&] { found->second.keyDown(Keys::of(*key)); });
     }
     return false;
 }

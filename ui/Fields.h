@@ -5,26 +5,12 @@
 #include <set>
 
 #include <QColor>
+#include <QKeyCombination>
 #include <QObject>
 #include <QString>
 
 class Dialogs;
 class QWidget;
-
-// Key codes the page handlers switch on.
-namespace Keys {
-constexpr int Enter = 13;
-constexpr int Esc = 27;
-constexpr int Up = 38;
-constexpr int Down = 40;
-constexpr int F1 = 112;
-constexpr int F3 = 114;
-constexpr int F4 = 115;
-constexpr int F5 = 116;
-
-// The code of a Qt key, or 0 for a key no handler looks at.
-int code(int qtKey);
-}
 
 namespace Colors {
 const QColor focused(255, 255, 0);
@@ -37,16 +23,18 @@ void setControlColor(QWidget* control, const QColor& color);
 QColor controlColor(const QWidget* control);
 void setFocusedColor(QWidget* field, bool focused);
 
-// Steps a date in the short date format yyyy/MM/dd by a day, or by a month
-// with Shift alone; an empty text starts from today. A text that is no date
-// shows "日付を確認してください" and stays as it was.
-void ucDt(QString& sdt, int key, Qt::KeyboardModifiers shift, Dialogs& dialogs);
+// Steps a date in the short date format yyyy/MM/dd by a day, back with Up and
+// forward with Down, or by a month with Shift alone; an empty text starts from
+// today. A text that is no date shows "日付を確認してください" and stays as it
+// was.
+void ucDt(QString& sdt, QKeyCombination key, Dialogs& dialogs);
 
 // True when every character is an ASCII digit or "-" (also for the empty text).
 bool IsNum(const QString& st);
 
 // Calls a control's enter, leave and key handlers, each guarded, and never
-// consumes the event. A focus change caused by another window (a message box)
+// consumes the event. A key handler is given the key with its modifiers, as
+// Keys::of reads it. A focus change caused by another window (a message box)
 // is neither an enter nor a leave when the focus comes back to the control it
 // left; when the program moved it to another control meanwhile, the one left
 // has its leave and the new one its enter as the window becomes active again.
@@ -56,7 +44,7 @@ bool IsNum(const QString& st);
 class FieldEvents : public QObject {
 public:
     using Handler = std::function<void()>;
-    using KeyHandler = std::function<void(int key, Qt::KeyboardModifiers shift)>;
+    using KeyHandler = std::function<void(QKeyCombination key)>;
 
     FieldEvents(Dialogs& dialogs, QObject* parent);
     void watch(QWidget* control, Handler enter, Handler exit, KeyHandler keyDown = {});

@@ -23,6 +23,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Fields.h"
+#include "Keys.h"
 #include "LedgerPage.h"
 #include "StatementPage.h"
 #include "LedgerUndo.h"
@@ -168,6 +169,7 @@ void TmavoF::buildHintPanel()
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("閉じる(&C)"), a0P);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(true);
+    new ButtonKeys(BitBtn1);
     Controls::nameByCaption(BitBtn1);
     BitBtn1->resize(130, 30);
     panel->closeButton = BitBtn1;

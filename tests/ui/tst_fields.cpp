@@ -6,6 +6,13 @@
 #include "ScriptedDialogs.h"
 #include "Style.h"
 
+namespace {
+
+constexpr int up = Qt::Key_Up;
+constexpr int down = Qt::Key_Down;
+
+}
+
 class TestFields : public QObject {
     Q_OBJECT
 
@@ -31,24 +38,24 @@ void TestFields::stepsDates_data()
     QTest::addColumn<bool>("rejected");
 
     const Qt::KeyboardModifiers none;
-    QTest::newRow("day forward") << "2022/10/01" << Keys::Down << none << "2022/10/02" << false;
-    QTest::newRow("day back into September") << "2022/10/01" << Keys::Up << none << "2022/09/30" << false;
-    QTest::newRow("month back") << "2022/10/01" << Keys::Up << Qt::KeyboardModifiers(Qt::ShiftModifier) << "2022/09/01" << false;
-    QTest::newRow("leap year month end") << "2024/03/31" << Keys::Up << Qt::KeyboardModifiers(Qt::ShiftModifier)
+    QTest::newRow("day forward") << "2022/10/01" << down << none << "2022/10/02" << false;
+    QTest::newRow("day back into September") << "2022/10/01" << up << none << "2022/09/30" << false;
+    QTest::newRow("month back") << "2022/10/01" << up << Qt::KeyboardModifiers(Qt::ShiftModifier) << "2022/09/01" << false;
+    QTest::newRow("leap year month end") << "2024/03/31" << up << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                          << "2024/02/29" << false;
-    QTest::newRow("common year month end") << "2023/01/31" << Keys::Down
+    QTest::newRow("common year month end") << "2023/01/31" << down
                                            << Qt::KeyboardModifiers(Qt::ShiftModifier) << "2023/02/28" << false;
-    QTest::newRow("month into next year") << "2022/12/15" << Keys::Down << Qt::KeyboardModifiers(Qt::ShiftModifier)
+    QTest::newRow("month into next year") << "2022/12/15" << down << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                           << "2023/01/15" << false;
-    QTest::newRow("day into last year") << "2023/01/01" << Keys::Up << none << "2022/12/31" << false;
+    QTest::newRow("day into last year") << "2023/01/01" << up << none << "2022/12/31" << false;
     QTest::newRow("shift with ctrl steps a day")
-        << "2022/10/01" << Keys::Up << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier) << "2022/09/30" << false;
+        << "2022/10/01" << up << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier) << "2022/09/30" << false;
     QTest::newRow("shift with alt steps a day")
-        << "2022/10/01" << Keys::Down << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::AltModifier) << "2022/10/02" << false;
-    QTest::newRow("one-digit month and day normalised") << "2022/1/5" << Keys::Down << none << "2022/01/06" << false;
-    QTest::newRow("letters stay") << "abc" << Keys::Down << none << "abc" << true;
-    QTest::newRow("30 February stays") << "2023/02/30" << Keys::Up << none << "2023/02/30" << true;
-    QTest::newRow("blank after the date stays") << "2022/10/01 " << Keys::Up << none << "2022/10/01 " << true;
+        << "2022/10/01" << down << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::AltModifier) << "2022/10/02" << false;
+    QTest::newRow("one-digit month and day normalised") << "2022/1/5" << down << none << "2022/01/06" << false;
+    QTest::newRow("letters stay") << "abc" << down << none << "abc" << true;
+    QTest::newRow("30 February stays") << "2023/02/30" << up << none << "2023/02/30" << true;
+    QTest::newRow("blank after the date stays") << "2022/10/01 " << up << none << "2022/10/01 " << true;
 }
 
 void TestFields::stepsDates()
@@ -60,7 +67,7 @@ void TestFields::stepsDates()
     QFETCH(bool, rejected);
 
     ScriptedDialogs dialogs;
-    ucDt(text, key, shift, dialogs);
+    ucDt(text, QKeyCombination(shift, Qt::Key(key)), dialogs);
     QCOMPARE(text, expected);
     QCOMPARE(dialogs.texts(), rejected ? QStringList{"日付を確認してください"} : QStringList{});
 }
@@ -69,8 +76,8 @@ void TestFields::emptyDateStartsFromToday_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("days");
-    QTest::newRow("up gives yesterday") << Keys::Up << -1;
-    QTest::newRow("down gives tomorrow") << Keys::Down << 1;
+    QTest::newRow("up gives yesterday") << up << -1;
+    QTest::newRow("down gives tomorrow") << down << 1;
 }
 
 void TestFields::emptyDateStartsFromToday()
@@ -79,7 +86,7 @@ void TestFields::emptyDateStartsFromToday()
     QFETCH(int, days);
     ScriptedDialogs dialogs;
     QString text;
-    ucDt(text, key, {}, dialogs);
+    ucDt(text, Qt::Key(key), dialogs);
     QCOMPARE(text, QDate::currentDate().addDays(days).toString("yyyy/MM/dd"));
     QVERIFY(dialogs.shown.isEmpty());
 }
