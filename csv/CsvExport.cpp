@@ -6,8 +6,19 @@
 #include "CsvFormat.h"
 #include "Error.h"
 #include "Progress.h"
-#include "RowCount.h"
 #include "Sqlite.h"
+
+namespace {
+
+// The rows the select gives, for the progress to show against.
+int rowCount(Connection& db, const BuiltStatement& select)
+{
+    Statement count(db.handle(), QStringLiteral("select count(*) from ( %1 )").arg(select.text));
+    bindValues(count, select.values);
+    return count.step() ? int(count.integer(0)) : 0;
+}
+
+}
 
 ExportResult exportTable(Connection& db, const BuiltStatement& select, const QString& path, Progress& progress)
 {

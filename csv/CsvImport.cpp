@@ -102,6 +102,13 @@ ImportPreview previewImport(const TableStructure& table, const CsvText& file)
     return preview;
 }
 
+int tableRows(Connection& db, const TableStructure& table)
+{
+    Statement count(db.handle(), QStringLiteral("select count(*) from %1").arg(table.table));
+    count.step();
+    return int(count.integer(0));
+}
+
 ImportResult importText(Connection& db, const TableStructure& table, const CsvText& file, const QString& path,
                         Progress& progress)
 {

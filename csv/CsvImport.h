@@ -38,6 +38,9 @@ struct ImportPreview {
 };
 ImportPreview previewImport(const TableStructure& table, const CsvText& file);
 
+// The rows the table holds now, which an import replaces.
+int tableRows(Connection& db, const TableStructure& table);
+
 // importTable on a file already read.
 ImportResult importText(Connection& db, const TableStructure& table, const CsvText& file, const QString& path,
                         Progress& progress);

@@ -18,7 +18,6 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Numbers.h"
-#include "RowCount.h"
 #include "Structure.h"
 
 using namespace Controls;
@@ -217,7 +216,7 @@ void CsvPage::importCsv(const QString& path, const CsvExchange& exchange)
     const TableStructure table = *found;
     const CsvText file = readCsvText(path);
     const QString outlook = importOutlook(path, exchange.page, previewImport(table, file),
-                                          rowCount(ctx.dm.csq, ctx.b.select(table.table)));
+                                          tableRows(ctx.dm.csq, table));
     if (ctx.dialogs.question(QStringLiteral("現在のﾃｰﾌﾞﾙは消去されますがよろしいですか \n") + outlook)
         != Dialogs::Answer::Yes)
         return;
