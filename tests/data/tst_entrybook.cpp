@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include "TableChange.h"
 #include "AccountBook.h"
 #include "Builder.h"
 #include "DataFixture.h"
@@ -207,7 +208,7 @@ void TestEntryBook::add()
     f.cash.add(row);
     QCOMPARE(f.rows(QStringLiteral("AKZGIO")), QStringList{stored});
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.first().first().toString(), QStringLiteral("AKZGIO"));
+    QCOMPARE(told.first().first().value<TableChange>().table, QStringLiteral("AKZGIO"));
     QVERIFY(!f.dm.csq.inTransaction());
 }
 
