@@ -207,7 +207,9 @@ void TestEntryBook::add()
     f.cash.add(row);
     QCOMPARE(f.rows(QStringLiteral("AKZGIO")), QStringList{stored});
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.first().first().toString(), QStringLiteral("AKZGIO"));
+    const auto change = told.first().first().value<TableChange>();
+    QCOMPARE(change.table, QStringLiteral("AKZGIO"));
+    QVERIFY(change.kind == TableChange::Kind::RowsAdded);
     QVERIFY(!f.dm.csq.inTransaction());
 }
 
