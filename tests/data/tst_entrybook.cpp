@@ -2,7 +2,6 @@
 
 #include <QSignalSpy>
 
-#include "TableChange.h"
 #include "AccountBook.h"
 #include "Builder.h"
 #include "DataFixture.h"
@@ -208,7 +207,9 @@ void TestEntryBook::add()
     f.cash.add(row);
     QCOMPARE(f.rows(QStringLiteral("AKZGIO")), QStringList{stored});
     QCOMPARE(told.size(), 1);
-    QCOMPARE(told.first().first().value<TableChange>().table, QStringLiteral("AKZGIO"));
+    const auto change = told.first().first().value<TableChange>();
+    QCOMPARE(change.table, QStringLiteral("AKZGIO"));
+    QVERIFY(change.kind == TableChange::Kind::RowsAdded);
     QVERIFY(!f.dm.csq.inTransaction());
 }
 
