@@ -3,12 +3,34 @@
 #include <algorithm>
 #include <utility>
 
+#include <sqlite3.h>
+
 namespace {
 
 // A registration writes one row, a CNT holds a few; a run of more is work on
 // the whole table, which is read again whole.
 constexpr std::size_t mostListed = 64;
 
+}
+
+void ChangeLog::listen(sqlite3* db)
+{
+    sqlite3_update_hook(db, &ChangeLog::rowWritten, this);
+    sqlite3_rollback_hook(db, &ChangeLog::rolledBack, this);
+}
+
+void ChangeLog::rowWritten(void* log, int operation, const char*, const char* table, qint64 rowid)
+{
+    auto* self = static_cast<ChangeLog*>(log);
+    if (operation == SQLITE_INSERT)
+        self->rowAdded(table, rowid);
+    else
+        self->rowRewritten(table, rowid);
+}
+
+void ChangeLog::rolledBack(void* log)
+{
+    static_cast<ChangeLog*>(log)->forget();
 }
 
 ChangeLog::Written& ChangeLog::entryOf(const char* table)
