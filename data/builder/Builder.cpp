@@ -266,7 +266,7 @@ BuiltStatement Builder::update(const QString& table, const QStringList& row, con
 }
 
 // The values the designed build writes as literals, as the engine would read
-// those literals.
+// those literals; none where a literal would be refused.
 std::optional<std::vector<Value>> Builder::rowValues(const TableStructure& table, const QStringList& row) const
 {
     std::vector<Value> values;
@@ -276,6 +276,10 @@ std::optional<std::vector<Value>> Builder::rowValues(const TableStructure& table
         if (text.isEmpty()) {
             values.emplace_back();
         } else if (column.character) {
+            // The designed literal ends at a NUL and is refused; a bound text
+            // would keep it, stored unlike anything the screen can show.
+            if (text.contains(QChar(0)))
+                return std::nullopt;
             values.push_back(textValue(leftCharacters(text, column.length)));
         } else if (!Numbers::isDecimal(text)) {
             return std::nullopt;

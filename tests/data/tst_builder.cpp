@@ -99,8 +99,8 @@ private slots:
     void roundTrip();
     void valuesStoreWhatLiteralsStore_data();
     void valuesStoreWhatLiteralsStore();
-    void valuesRefuseNonDecimal_data();
-    void valuesRefuseNonDecimal();
+    void valuesRefuseWhatLiteralsRefuse_data();
+    void valuesRefuseWhatLiteralsRefuse();
     void valuesLeaveTheSharedCursors();
     void selectWithValuesReadsByKey();
 };
@@ -433,7 +433,7 @@ void TestBuilder::valuesStoreWhatLiteralsStore()
     QCOMPARE(updated, inserted);
 }
 
-void TestBuilder::valuesRefuseNonDecimal_data()
+void TestBuilder::valuesRefuseWhatLiteralsRefuse_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("value");
@@ -444,9 +444,10 @@ void TestBuilder::valuesRefuseNonDecimal_data()
     QTest::newRow("full-width digits") << 0 << "１２";
     QTest::newRow("minus alone") << 0 << "-";
     QTest::newRow("text in upper-case NCHAR") << 6 << "abc";
+    QTest::newRow("NUL in text") << 1 << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
 }
 
-void TestBuilder::valuesRefuseNonDecimal()
+void TestBuilder::valuesRefuseWhatLiteralsRefuse()
 {
     QFETCH(int, column);
     QFETCH(QString, value);
