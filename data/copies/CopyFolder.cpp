@@ -140,12 +140,13 @@ bool CopyFolder::holdsCopyMadeOn(CopyReason reason, QDate day) const
 }
 
 // Copies are told apart by the time in their names: a copy made within the
-// second of another one is named a second later, never over it.
+// second of another one is named a second later, never over it. A part file,
+// the copy's own in making among them, is no copy and takes no name.
 QString CopyFolder::newCopyPath(CopyReason reason) const
 {
     QDateTime made = wholeSecond(QDateTime::currentDateTime());
     const QDir dir(path());
-    while (!dir.entryList({QStringLiteral("SQDB-%1-*").arg(made.toString(stampFormat))}, QDir::Files).isEmpty())
+    while (!dir.entryList({QStringLiteral("SQDB-%1-*.DB").arg(made.toString(stampFormat))}, QDir::Files).isEmpty())
         made = made.addSecs(1);
     return path() + QStringLiteral("/SQDB-%1-%2.DB").arg(made.toString(stampFormat), operationName(reason));
 }

@@ -140,12 +140,18 @@ void TestBackup::copyIsTheWholeLedger()
 {
     Fixture f;
     CountedProgress progress;
+    const QDateTime before = QDateTime::currentDateTime();
     f.backups.copyBefore(CopyReason::CsvImport, progress);
+    const QDateTime after = QDateTime::currentDateTime();
 
     const std::vector<LedgerCopy> copies = f.backups.copies();
     QCOMPARE(copies.size(), size_t(1));
     QCOMPARE(copies[0].operation, QStringLiteral("CSV読込"));
-    QVERIFY(qAbs(copies[0].made.secsTo(QDateTime::currentDateTime())) < 5);
+    // Named by the clock while it was made: its own part file, named in the
+    // same second, takes no name from it.
+    const QString stamp = QFileInfo(copies[0].path).fileName().mid(5, 15);
+    const QString format = QStringLiteral("yyyyMMdd-HHmmss");
+    QVERIFY2(stamp >= before.toString(format) && stamp <= after.toString(format), qPrintable(stamp));
     QCOMPARE(QFileInfo(copies[0].path).dir().dirName(), QStringLiteral("バックアップ"));
     QCOMPARE(QFileInfo(copies[0].path).dir().absolutePath(), QFileInfo(f.ledger.databasePath()).absolutePath() + QStringLiteral("/バックアップ"));
     QVERIFY2(progress.reports > 1, "the copy was not made in steps");
