@@ -390,7 +390,8 @@ void StatementPage::showLine()
         return;
     }
     const PlannedLine& line = plan->lines()[size_t(row)];
-    m07lnL->setText(QStringLiteral("%1 行目: %2").arg(QString::number(line.line->line), plan->verdict(line)));
+    const QString where = line.opening() ? QStringLiteral("繰越") : QStringLiteral("%1 行目").arg(line.line->line);
+    m07lnL->setText(QStringLiteral("%1: %2").arg(where, plan->verdict(line)));
 }
 
 // The statement read, checked against the account chosen: a plan checked
@@ -421,9 +422,11 @@ void StatementPage::importMarked()
     }
     const std::vector<ImportedRow> rows = plan.rowsToAdd();
     const QString agreement = plan.balanceVerdict();
-    const QString question = QStringLiteral("%1 の %2 行のうち %3 行を 口座 %4 %5 に追加します")
-                                 .arg(QFileInfo(readPath_).fileName(), Numbers::grouped(plan.lines().size()),
-                                      Numbers::grouped(marked), account.id, account.name);
+    QString question = QStringLiteral("%1 の %2 行のうち %3 行を 口座 %4 %5 に追加します")
+                           .arg(QFileInfo(readPath_).fileName(), Numbers::grouped(plan.statement().lines.size()),
+                                Numbers::grouped(marked - (plan.opens() ? 1 : 0)), account.id, account.name);
+    if (const QString opening = plan.openingNote(); !opening.isEmpty())
+        question += u'\n' + opening;
     if (ctx.dialogs.question(question) != Dialogs::Answer::Yes)
         return;
     try {

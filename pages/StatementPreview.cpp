@@ -94,8 +94,13 @@ QVariant StatementPreview::headerData(int section, Qt::Orientation orientation, 
                                     QStringLiteral("銀行残高"), QStringLiteral("摘要"), QStringLiteral("判定")};
     if (role != Qt::DisplayRole)
         return {};
-    if (orientation == Qt::Vertical)
-        return plan_ && section < rowCount() ? QVariant(plan_->lines()[size_t(section)].line->line) : QVariant();
+    if (orientation == Qt::Vertical) {
+        if (!plan_ || section >= rowCount())
+            return {};
+        // The opening line is no line of the file.
+        const PlannedLine& line = plan_->lines()[size_t(section)];
+        return line.opening() ? QVariant(QStringLiteral("繰越")) : QVariant(line.line->line);
+    }
     return titles.value(section);
 }
 

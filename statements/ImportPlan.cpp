@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <QDate>
+
 #include "Numbers.h"
 #include "TypedAmount.h"
 
@@ -34,7 +36,40 @@ ImportPlan::ImportPlan(std::shared_ptr<const BankStatement> statement, AccountRo
         }
         lines_.push_back(planned);
     }
+    open(rows);
     rebalance();
+}
+
+void ImportPlan::open(AccountRows& rows)
+{
+    const auto first = std::find_if(lines_.begin(), lines_.end(), [](const PlannedLine& line) { return line.readable(); });
+    if (first == lines_.end())
+        return;
+    if (!rows.isEmpty()) {
+        const auto latest = std::max_element(lines_.begin(), lines_.end(), [](const PlannedLine& a, const PlannedLine& b) {
+            return a.line->date < b.line->date;
+        });
+        accountLater_ = !rows.firstDate().isEmpty() && latest->line->date < rows.firstDate();
+        return;
+    }
+    const StatementLine& line = *first->line;
+    const QDate day = QDate::fromString(line.date, QStringLiteral("yyyy/MM/dd")).addDays(-1);
+    if (!line.bankBalance || !day.isValid())
+        return;
+    const qint64 before = *line.bankBalance - line.receipt + line.payment;
+    if (before == 0)
+        return;
+    opening_ = std::make_unique<StatementLine>();
+    opening_->date = day.toString(QStringLiteral("yyyy/MM/dd"));
+    opening_->receipt = std::max<qint64>(before, 0);
+    opening_->payment = std::max<qint64>(-before, 0);
+    opening_->bankBalance = before;
+    opening_->description = QStringLiteral("繰越");
+    PlannedLine planned;
+    planned.line = opening_.get();
+    planned.code = rows.learnedCode(opening_->description, planned.payment());
+    planned.marked = true;
+    lines_.insert(lines_.begin(), planned);
 }
 
 int ImportPlan::markedCount() const
@@ -51,6 +86,8 @@ QString ImportPlan::verdict(const PlannedLine& line) const
 {
     if (!line.readable())
         return QStringLiteral("除外 ") + line.line->leftOut;
+    if (line.opening())
+        return QStringLiteral("新規 口座の繰越(銀行の最初の行の残高から)");
     QString said = line.isDuplicate() ? QStringLiteral("重複 CNT ") + duplicates_[size_t(line.duplicate)].count
                                       : QStringLiteral("新規");
     if (line.firstDifference) {
@@ -91,9 +128,7 @@ MarksChanged ImportPlan::keepChoicesOf(const ImportPlan& earlier)
     MarksChanged changed;
     if (earlier.statement_ != statement_)
         return changed;
-    for (size_t k = 0; k < lines_.size(); ++k) {
-        PlannedLine& line = lines_[k];
-        const PlannedLine& before = earlier.lines_[k];
+    const auto keep = [&changed](PlannedLine& line, const PlannedLine& before) {
         if (before.codeTyped) {
             line.code = before.code;
             line.codeTyped = true;
@@ -104,7 +139,13 @@ MarksChanged ImportPlan::keepChoicesOf(const ImportPlan& earlier)
             ++changed.unmarked;
         else if (!before.marked && line.marked)
             ++changed.marked;
-    }
+    };
+    // An opening line comes and goes with the account's rows; where both
+    // checks have one, it is the same line.
+    if (opening_ && earlier.opening_)
+        keep(lines_.front(), earlier.lines_.front());
+    for (size_t k = 0; k < statement_->lines.size(); ++k)
+        keep(lines_[firstFileLine() + k], earlier.lines_[earlier.firstFileLine() + k]);
     rebalance();
     return changed;
 }
@@ -158,4 +199,15 @@ QString ImportPlan::balanceVerdict() const
         compared = compared || (line.balance && line.line->bankBalance);
     }
     return compared ? QStringLiteral("銀行の残高と一致しています") : QString();
+}
+
+QString ImportPlan::openingNote() const
+{
+    if (opens()) {
+        return QStringLiteral("口座に行がないため、銀行の最初の行の残高から %1 の繰越 %2 円を加えます")
+            .arg(opening_->date, Numbers::grouped(*opening_->bankBalance));
+    }
+    if (accountLater_)
+        return QStringLiteral("口座明細の行はすべてこの明細より後の日付です。明細より前の残高は分からないため、繰越は加えません");
+    return {};
 }

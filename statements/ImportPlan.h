@@ -23,6 +23,8 @@ struct PlannedLine {
     bool firstDifference = false;  // the first line where Mavo's balance and the bank's part
 
     bool readable() const { return line->leftOut.isEmpty(); }
+    // The balance the account opens with, which no line of the file is.
+    bool opening() const { return line->line == 0; }
     bool payment() const { return line->payment > 0; }
     bool isDuplicate() const { return duplicate >= 0; }
     // Mavo's balance less the bank's.
@@ -42,6 +44,11 @@ struct MarksChanged {
 // holds it, and Mavo's balance beside the bank's. Lines the account already
 // holds and lines that could not be read start unmarked; every other line
 // starts marked.
+//
+// An account with no rows has no balance to carry on from: where the
+// statement gives balances, the plan opens it with a line 繰越 the day before
+// the first line, holding the balance the bank's first line implies, so that
+// the balances agree with the bank's from the first line on.
 class ImportPlan {
 public:
     // Reports the lines checked through progress; throws WorkStopped when it
@@ -79,14 +86,26 @@ public:
     // Whether the bank's balances agree with Mavo's, in words; empty when
     // the statement gives no balance.
     QString balanceVerdict() const;
+    // The plan adds an opening line: the account has none, and the user
+    // left the line marked.
+    bool opens() const { return opening_ && lines_.front().marked; }
+    // How the account's balance before the statement was taken, in words:
+    // the opening line added, or an account whose rows all lie after the
+    // statement, whose balance before it nothing tells; empty otherwise.
+    QString openingNote() const;
 
 private:
+    void open(AccountRows& rows);
+    // Where the lines of the file begin, after the opening line.
+    size_t firstFileLine() const { return opening_ ? 1 : 0; }
     void rebalance();
 
     std::shared_ptr<const BankStatement> statement_;
     QString account_;
     DescriptionColumn descriptionColumn_;
     qint64 startBalance_;
+    std::unique_ptr<StatementLine> opening_;
+    bool accountLater_ = false;
     std::vector<PlannedLine> lines_;
     std::vector<StoredMatch> duplicates_;
 };

@@ -119,11 +119,15 @@ void AccountRows::readDescriptionLength(Connection& db)
 void AccountRows::readRows(Connection& db)
 {
     Statement select(db.handle(),
-                     QStringLiteral("select rowid, CNT, TYO, KB, HG, UG, ZG from AKZDTY where KID = ?1"));
+                     QStringLiteral("select rowid, CNT, TYO, KB, HG, UG, ZG, DT from AKZDTY where KID = ?1"));
     select.bind(1, accountNumber(account_));
     std::optional<RowKey> last;
     Value balance;
     while (select.step()) {
+        empty_ = false;
+        const QString date = select.column(7).text;
+        if (!date.isEmpty() && (firstDate_.isEmpty() || date < firstDate_))
+            firstDate_ = date;
         const RowKey place{select.column(1), select.integer(0)};
         if (!last || compareKeys(place, *last) > 0) {
             last = place;

@@ -75,6 +75,9 @@ public:
     // without rows or a balance of none. The constructor throws MavoError
     // when that balance is no whole number.
     qint64 lastBalance() const { return lastBalance_; }
+    bool isEmpty() const { return empty_; }
+    // The earliest date among the account's rows; empty when none has one.
+    const QString& firstDate() const { return firstDate_; }
     // The code of the account's latest row with the description in the same
     // direction; else the code the account uses most in that direction;
     // else 1 for a receipt and 11 for a payment. Of codes used equally often
@@ -102,6 +105,8 @@ private:
 
     QString account_;
     qint64 lastBalance_ = 0;
+    bool empty_ = true;
+    QString firstDate_;
     DescriptionColumn descriptionColumn_;
     // (payment?, description) -> the code of its latest row.
     std::map<std::pair<bool, QString>, PlacedCode> latestCodes_;

@@ -140,6 +140,7 @@ private slots:
     void accountsAndFiles();
     void importsOnlyIntoTheAccountChecked();
     void choicesSurviveACheckAgain();
+    void newAccountOpensAtTheBanksBalance();
     void escGoesBackAndFileFieldTakesNoInputMethod();
     void fileDialogStartsInDownloads();
     void largeStatementCountedAndStopped();
@@ -346,6 +347,32 @@ void TestStatementPage::importsOnlyIntoTheAccountChecked()
     // Back on an account whose check stands, the statement is checked again.
     press(Qt::Key_Up);
     QCOMPARE(previewColumn(f, 8), (QStringList{"重複 CNT 6 残高差 -99,950", "重複 CNT 7"}));
+}
+
+// The first statement into an account with no rows: the preview opens it
+// with the balance the bank's first line implies, the user is told before
+// anything is added, and the import agrees with the bank from the first line.
+void TestStatementPage::newAccountOpensAtTheBanksBalance()
+{
+    MainWindowFixture f;
+    QVERIFY(openPage(f));
+    writeElsewhere(f, QStringLiteral("insert into AKZLST values (3, 1, '普通', 'ゆうちょ', '303', '3333333', '')"));
+    page(f).m01idE->setFocus();
+    retype(QStringLiteral("3"));
+    press(Qt::Key_Return);
+    readLines(f, QStringLiteral("2024/05/01,a,3086,,12000\n2024/05/02,b,,601,12601\n"));
+    QCOMPARE(previewColumn(f, 1), (QStringList{"2024/04/30", "2024/05/01", "2024/05/02"}));
+    QCOMPARE(previewColumn(f, 0), (QStringList{"○", "○", "○"}));
+    QCOMPARE(page(f).dg6->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("繰越"));
+    QCOMPARE(page(f).m07lnL->text(), QStringLiteral("繰越: 新規 口座の繰越(銀行の最初の行の残高から)"));
+
+    importMarked();
+    QCOMPARE(f.dialogs.shown.at(f.dialogs.shown.size() - 2).text,
+             QStringLiteral("s.csv の 2 行のうち 2 行を 口座 3 ゆうちょ に追加します\n"
+                            "口座に行がないため、銀行の最初の行の残高から 2024/04/30 の繰越 15,086 円を加えます"));
+    QCOMPARE(f.dialogs.shown.last().text, QStringLiteral("口座 3 ゆうちょ に 3 行を追加しました\n銀行の残高と一致しています"));
+    QCOMPARE(importedRows(f), (QStringList{"6,3,2024/04/30,1,-,15086,15086,繰越", "7,3,2024/05/01,11,3086,-,12000,a",
+                                           "8,3,2024/05/02,1,-,601,12601,b"}));
 }
 
 // Lines left out with Space and typed categories stay as the user left them

@@ -90,6 +90,9 @@ private slots:
     void addsAfterHighestCount();
     void failedAddLeavesNothing();
     void overlappingStatementsAddEachLineOnce();
+    void openingLine_data();
+    void openingLine();
+    void openingLineCheckedAgain();
 };
 
 void TestImportPlan::verdicts_data()
@@ -315,6 +318,82 @@ void TestImportPlan::overlappingStatementsAddEachLineOnce()
     }
     QCOMPARE(f.stored(QStringLiteral("select count(*), sum(HG), min(ZG) from AKZDTY where KID = 1")),
              QStringList{"5,400,600"});
+}
+
+void TestImportPlan::openingLine_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("agreement");
+
+    const QString agree = QStringLiteral("銀行の残高と一致しています");
+    const QString added = QStringLiteral("口座に行がないため、銀行の最初の行の残高から %1 の繰越 %2 円を加えます");
+    QTest::newRow("an empty account opens with the bank's first balance")
+        << QString() << QStringList{"2024/01/05 -500 +0 =9500 a", "2024/01/06 -0 +2000 =11500 b"}
+        << QStringList{"1,1,'2024/01/04',1,NULL,10000,10000,'繰越'", "2,1,'2024/01/05',11,500,NULL,9500,'a'",
+                       "3,1,'2024/01/06',1,NULL,2000,11500,'b'"}
+        << added.arg("2024/01/04", "10,000") << agree;
+    QTest::newRow("an overdrawn account opens with a payment")
+        << QString() << QStringList{"2024/03/01 -0 +300 =-200 a"}
+        << QStringList{"1,1,'2024/02/29',11,500,NULL,-500,'繰越'", "2,1,'2024/03/01',1,NULL,300,-200,'a'"}
+        << added.arg("2024/02/29", "-500") << agree;
+    QTest::newRow("opened before the first line read")
+        << QString() << QStringList{"✗", "2024/02/01 -100 +0 =900 a"}
+        << QStringList{"1,1,'2024/01/31',1,NULL,1000,1000,'繰越'", "2,1,'2024/02/01',11,100,NULL,900,'a'"}
+        << added.arg("2024/01/31", "1,000") << agree;
+    QTest::newRow("no bank balance, nothing to open with")
+        << QString() << QStringList{"2024/01/05 -500 +0 =? a"}
+        << QStringList{"1,1,'2024/01/05',11,500,NULL,-500,'a'"} << QString() << QString();
+    QTest::newRow("an account whose rows all lie after the statement is told, not guessed")
+        << QStringLiteral("(1, 1, '2024/03/01', 1, NULL, 5000, 5000, 'x')") << QStringList{"2024/01/05 -500 +0 =9500 a"}
+        << QStringList{"1,1,'2024/03/01',1,NULL,5000,5000,'x'", "2,1,'2024/01/05',11,500,NULL,4500,'a'"}
+        << QStringLiteral("口座明細の行はすべてこの明細より後の日付です。明細より前の残高は分からないため、繰越は加えません")
+        << QStringLiteral("2024/01/05 の行から銀行の残高と 5,000 円違います");
+    QTest::newRow("an account with an earlier row carries it on")
+        << QStringLiteral("(1, 1, '2024/01/01', 1, NULL, 10000, 10000, 'x')") << QStringList{"2024/01/05 -500 +0 =9500 a"}
+        << QStringList{"1,1,'2024/01/01',1,NULL,10000,10000,'x'", "2,1,'2024/01/05',11,500,NULL,9500,'a'"}
+        << QString() << agree;
+}
+
+// The first statement into a new account agrees with the bank from its first
+// line, the opening line stored before it.
+void TestImportPlan::openingLine()
+{
+    QFETCH(QString, rows);
+    QFETCH(QStringList, lines);
+    Fixture f(rows);
+    AccountRows account(f.db, QStringLiteral("1"));
+    const ImportPlan plan(statementOf(lines), account, silent);
+    QTEST(plan.openingNote(), "note");
+    QTEST(plan.balanceVerdict(), "agreement");
+    ImportLedger::addRows(f.db, QStringLiteral("1"), plan.rowsToAdd(), silent);
+    QTEST(f.stored(), "stored");
+}
+
+// The user's choice on the opening line survives a second check, and the
+// file's lines keep theirs beside it.
+void TestImportPlan::openingLineCheckedAgain()
+{
+    Fixture f;
+    const auto statement = statementOf({"2024/01/05 -500 +0 =9500 a", "2024/01/06 -0 +2000 =11500 b"});
+    AccountRows before(f.db, QStringLiteral("1"));
+    ImportPlan earlier(statement, before, silent);
+    QVERIFY(earlier.lines().front().opening());
+    QVERIFY(earlier.opens());
+    QVERIFY(earlier.toggle(0));
+    QVERIFY(!earlier.opens());
+    QCOMPARE(earlier.openingNote(), QString());
+    earlier.setCode(2, QStringLiteral("7"));
+    QCOMPARE(::verdicts(earlier), (QStringList{"・新規 口座の繰越(銀行の最初の行の残高から)", "○残高差 -10,000", "○新規"}));
+
+    AccountRows after(f.db, QStringLiteral("1"));
+    ImportPlan again(statement, after, silent);
+    again.keepChoicesOf(earlier);
+    QCOMPARE(::verdicts(again), ::verdicts(earlier));
+    QCOMPARE(again.lines()[2].code, qint64(7));
+    QCOMPARE(again.rowsToAdd().size(), size_t(2));
 }
 
 QTEST_GUILESS_MAIN(TestImportPlan)
