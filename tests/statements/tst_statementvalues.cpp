@@ -141,10 +141,9 @@ void TestStatementValues::leavesOutRows_data()
     QTest::newRow("bad balance") << "2023/4/1,振込,1000,,5千" << "2 ✗ 残高 '5千' を読めません";
     QTest::newRow("both") << "2023/4/1,振込,1000,2000," << "2 ✗ 支払と預入の両方に金額があります";
     QTest::newRow("neither") << "2023/4/1,振込,,,5000" << "2 ✗ 支払にも預入にも金額がありません";
-    QTest::newRow("negative payment") << "2023/4/1,振込,-1000,,"
-                                      << "2 ✗ 支払金額 '-1000' がマイナスです。支払と預入は正の金額で書かれている必要があります";
-    QTest::newRow("negative with a triangle") << "2023/4/1,振込,,▲1000,"
-                                              << "2 ✗ 預入金額 '▲1000' がマイナスです。支払と預入は正の金額で書かれている必要があります";
+    QTest::newRow("negative payment is a payment") << "2023/4/1,振込,-1000,," << "2 2023/04/01 -1000 +0 =? 振込";
+    QTest::newRow("negative receipt with a triangle is a receipt")
+        << "2023/4/1,振込,,▲1000," << "2 2023/04/01 -0 +1000 =? 振込";
     QTest::newRow("beyond 32 bits") << "2023/4/1,振込,2147483648,,"
                                     << "2 ✗ 支払金額 '2147483648' は金額が大きすぎます(2,147,483,647 円まで)";
     QTest::newRow("beyond 64 bits") << "2023/4/1,振込,99999999999999999999999,,"
