@@ -1,6 +1,7 @@
 #include "StatementYear.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QHash>
 
@@ -18,13 +19,29 @@ bool isYearless(const StatementLine& line)
     return BankDate::isYearless(line.date);
 }
 
-// The year of a month and day at or before the anchor's, within a year of it.
-int yearBefore(const QString& yearless, const QDate& anchor)
+QDate monthDayIn(const QString& yearless, int year)
 {
-    const int month = QStringView(yearless).sliced(5, 2).toInt();
-    const int day = QStringView(yearless).sliced(8, 2).toInt();
-    const bool later = month > anchor.month() || (month == anchor.month() && day > anchor.day());
-    return anchor.year() - (later ? 1 : 0);
+    return QDate(year, QStringView(yearless).sliced(5, 2).toInt(), QStringView(yearless).sliced(8, 2).toInt());
+}
+
+// The year of a month and day: at or before the anchor's date, within a
+// year of it, when nothing may come after the anchor; else the year that
+// puts it nearest the anchor. 29 February is placed as 1 March would be.
+int yearOf(const QString& yearless, const QDate& anchor, bool latest)
+{
+    const auto at = [&](int year) {
+        const QDate date = monthDayIn(yearless, year);
+        return date.isValid() ? date : QDate(year, 3, 1);
+    };
+    const int year = anchor.year();
+    if (latest)
+        return at(year) > anchor ? year - 1 : year;
+    int nearest = year;
+    for (int candidate : {year - 1, year + 1}) {
+        if (std::abs(at(candidate).daysTo(anchor)) < std::abs(at(nearest).daysTo(anchor)))
+            nearest = candidate;
+    }
+    return nearest;
 }
 
 }
@@ -66,7 +83,7 @@ std::optional<YearChosen> StatementYear::fill(std::vector<StatementLine>& lines,
     for (StatementLine& line : lines) {
         if (!isYearless(line))
             continue;
-        const int year = yearBefore(line.date, anchor.date);
+        const int year = yearOf(line.date, anchor.date, anchor.from != YearFrom::Rows);
         auto known = dated.constFind(line.date);
         if (known == dated.constEnd())
             known = dated.insert(line.date, BankDate::withYear(line.date, year));

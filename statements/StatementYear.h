@@ -10,10 +10,12 @@
 
 // The year of the dates a statement printed without one ("4月30日"). The
 // statement itself tells it where it can: its period above the header
-// (the later of its dates), else a date above the header, else its newest
-// row printed with a year. Else it is the year that puts no row after today.
-// A row whose month and day come after that date's is of the year before,
-// as a statement spans at most a year.
+// (the later of its dates), else a date above the header (the day the file
+// was made); a row whose month and day come after that date's is of the year
+// before, as a statement spans at most a year. Else its newest row printed
+// with a year tells it, each yearless row taking the year that puts it
+// nearest that row. Else it is the latest year that puts no row after
+// today.
 class StatementYear {
 public:
     // Notes the dates of a line above the header: two or more are a period.
