@@ -60,11 +60,13 @@ QString shownYear(const BankStatement& s)
     return QStringLiteral("%1 %2").arg(s.yearless->year).arg(from[int(s.yearless->from)]);
 }
 
+// The rows left out, counted by fault.
 QStringList shownLeftOut(const BankStatement& s)
 {
+    static const QStringList faults{"none", "text", "columns", "date", "amount", "no amount", "both amounts"};
     QStringList all;
     for (const FaultCount& count : s.leftOut)
-        all << QStringLiteral("%1×%2").arg(int(count.fault)).arg(count.lines);
+        all << QStringLiteral("%1 %2").arg(faults[int(count.fault)]).arg(count.lines);
     return all;
 }
 
@@ -403,6 +405,7 @@ void TestStatementReader::setsAsideLinesAroundTheRows()
              (QStringList{"5 2023/04/01 -100 +0 =900 A", "7 ✗ 列が足りません(5 列必要なところ 3 列です)",
                           "8 ✗ 日付 '2023/4/31' を読めません", "9 ✗ 日付がありません",
                           "10 2023/04/02 -0 +50 =850 D"}));
+    QCOMPARE(shownLeftOut(statement), (QStringList{"columns 1", "date 2"}));
 }
 
 void TestStatementReader::refusesFilesWithoutHeader_data()
