@@ -71,7 +71,7 @@ QString leftOutOf(const std::vector<FaultCount>& counts)
 // counted by what is wrong with them.
 QString readingOf(const BankStatement& statement)
 {
-    QString text = QStringLiteral(" 列 %1 %2").arg(columnsOf(statement), statement.encoding);
+    QString text = QStringLiteral(" 列 %1 文字コード %2").arg(columnsOf(statement), statement.encoding);
     if (statement.yearless)
         text += yearOf(*statement.yearless);
     if (!statement.leftOut.empty())
@@ -405,7 +405,7 @@ void StatementPage::tell(const MarksChanged& changed)
 }
 
 // "三菱UFJ銀行の明細 1,042 行(取込 1,040 行) 明細以外の 3 行は読み飛ばしました 列 日付=日付 …
-// 残高=差引残高 CP932 除外 2 行(日付を読めない 2 行)"
+// 残高=差引残高 文字コード CP932 除外 2 行(日付 2)"
 void StatementPage::showSummary()
 {
     if (!statement_) {

@@ -79,7 +79,7 @@ bool containsAny(const QString& name, std::initializer_list<const char16_t*> wor
 // (入払区分, 入出金明細ID) without holding either.
 bool namesNoValue(const QString& name)
 {
-    return containsAny(name, {u"区分", u"メモ", u"備考", u"番号", u"種別", u"記号"})
+    return containsAny(name, {u"区分", u"メモ", u"備考", u"番号", u"種別", u"種目", u"記号"})
         || name.contains(QStringLiteral("ID"), Qt::CaseInsensitive);
 }
 

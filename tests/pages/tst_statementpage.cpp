@@ -496,7 +496,7 @@ void TestStatementPage::summarySaysHowTheFileWasRead()
     QLabel* summary = page(f).m05smL;
     QCOMPARE(summary->text(),
              QStringLiteral("三菱UFJ銀行の明細 5 行(取込 2 行) 明細以外の 2 行は読み飛ばしました "
-                            "列 日付=日付 摘要=摘要+摘要内容 支払=支払い金額 預入=預かり金額 残高=差引残高 CP932 "
+                            "列 日付=日付 摘要=摘要+摘要内容 支払=支払い金額 預入=預かり金額 残高=差引残高 文字コード CP932 "
                             "年のない日付は 2024 年(明細の期間から) 除外 3 行(日付 1、金額 2)"));
     QVERIFY(summary->heightForWidth(summary->width()) <= summary->height());
     QVERIFY(summary->geometry().right() < page(f).m06inB->geometry().left());

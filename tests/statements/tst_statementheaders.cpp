@@ -73,6 +73,8 @@ void TestStatementHeaders::recognisesColumns_data()
     QTest::newRow("a note is no date") << "メモ日付,摘要,支払,入金" << "-";
     QTest::newRow("a number is no date") << "取引日番号,摘要,支払,入金" << "-";
     QTest::newRow("a flag is no amount") << "日付,摘要,明細区分,取引区分" << "-";
+    QTest::newRow("a kind of account is no receipt") << "日付,摘要,預金種目,出金,入金"
+                                                     << "見出しから判断 日付=日付 摘要=摘要 支払=出金 預入=入金";
     QTest::newRow("a note is no description") << "日付,メモ,支払,入金" << "-";
     QTest::newRow("both a signed column and a pair") << "日付,摘要,入出金,支払,入金" << "-";
     QTest::newRow("a signed column and a payment") << "日付,摘要,入出金,支払" << "-";
