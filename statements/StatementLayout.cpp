@@ -83,14 +83,17 @@ std::optional<std::vector<int>> dateColumns(const Columns& columns)
     return std::vector<int>{*year, *month, *day};
 }
 
+// A payment and a receipt column, or one column of both directions: of a
+// mix, which column holds a row's amount is unknown.
 bool takeAmounts(const Columns& columns, StatementLayout& layout)
 {
     const auto payment = columns.single(Meaning::Payment), receipt = columns.single(Meaning::Receipt),
                both = columns.single(Meaning::SignedAmount), balance = columns.single(Meaning::Balance);
     if (!payment || !receipt || !both || !balance)
         return false;
-    const bool pair = *payment >= 0 && *receipt >= 0;
-    if (pair == (*both >= 0) || (!pair && (*payment >= 0 || *receipt >= 0)))
+    const bool pair = *payment >= 0 && *receipt >= 0 && *both < 0;
+    const bool signedOnly = *both >= 0 && *payment < 0 && *receipt < 0;
+    if (!pair && !signedOnly)
         return false;
     layout.payment = *payment;
     layout.receipt = *receipt;
