@@ -37,6 +37,48 @@ QLabel* statusLabel(QWidget* panel, const QString& name, int top, int lines, con
     return status;
 }
 
+QString columnsOf(const BankStatement& statement)
+{
+    QStringList uses;
+    for (const ColumnUse& use : statement.columns)
+        uses << use.value + u'=' + use.headers.join(u'+');
+    return uses.join(u' ');
+}
+
+QString yearOf(const YearChosen& chosen)
+{
+    static const QStringList from{QStringLiteral("明細の期間から"), QStringLiteral("見出しの前の日付から"),
+                                  QStringLiteral("年のある行から"), QStringLiteral("今日より後にならない年")};
+    return QStringLiteral(" 年のない日付は %1 年(%2)").arg(chosen.year).arg(from[int(chosen.from)]);
+}
+
+QString leftOutOf(const std::vector<FaultCount>& counts)
+{
+    static const QStringList faults{QString(), QStringLiteral("文字・引用符"), QStringLiteral("列の数"),
+                                    QStringLiteral("日付"), QStringLiteral("金額"), QStringLiteral("金額なし"),
+                                    QStringLiteral("支払と預入の両方")};
+    QStringList counted;
+    int lines = 0;
+    for (const FaultCount& count : counts) {
+        counted << QStringLiteral("%1 %2").arg(faults[int(count.fault)], Numbers::grouped(count.lines));
+        lines += count.lines;
+    }
+    return QStringLiteral(" 除外 %1 行(%2)").arg(Numbers::grouped(lines), counted.join(QStringLiteral("、")));
+}
+
+// How the statement was read: the columns taken for each value, the
+// encoding, the year of dates printed without one, and the rows left out,
+// counted by what is wrong with them.
+QString readingOf(const BankStatement& statement)
+{
+    QString text = QStringLiteral(" 列 %1 文字コード %2").arg(columnsOf(statement), statement.encoding);
+    if (statement.yearless)
+        text += yearOf(*statement.yearless);
+    if (!statement.leftOut.empty())
+        text += leftOutOf(statement.leftOut);
+    return text;
+}
+
 }
 
 StatementPage::StatementPage(PageContext& ctx, QWidget* parent) : Page(QStringLiteral("ts6"), ctx, parent)
@@ -70,11 +112,12 @@ void StatementPage::buildControls()
     connect(preview_, &QAbstractItemModel::modelReset, this, &StatementPage::fitColumns);
     fitColumns();
 
-    // The summary in two lines and a line's verdict, with its reason, in
-    // three, in the window's font (a line spacing of 25 pixels).
-    QFrame* m12P = panel(this, QStringLiteral("m12P"), 135);
+    // The summary in four lines (with how the file was read) and a line's
+    // verdict, with its reason, in three, in the window's font (a line
+    // spacing of 25 pixels).
+    QFrame* m12P = panel(this, QStringLiteral("m12P"), 185);
     m06inB = button(m12P, QStringLiteral("m06inB"), QStringLiteral("取込(&I)"), 768, 55, 100, 25);
-    m05smL = statusLabel(m12P, QStringLiteral("m05smL"), 4, 2, m06inB);
+    m05smL = statusLabel(m12P, QStringLiteral("m05smL"), 4, 4, m06inB);
     m07lnL = statusLabel(m12P, QStringLiteral("m07lnL"), m05smL->geometry().bottom() + 3, 3, m06inB);
 
     stack(m11P, dg6, m12P);
@@ -361,7 +404,8 @@ void StatementPage::tell(const MarksChanged& changed)
         ctx.dialogs.information(QStringLiteral("明細を確認し直しました。") + said.join(u'\n'));
 }
 
-// "三菱UFJ銀行の明細 1,042 行(取込 1,040 行) 明細以外の 3 行は読み飛ばしました"
+// "三菱UFJ銀行の明細 1,042 行(取込 1,040 行) 明細以外の 3 行は読み飛ばしました 列 日付=日付 …
+// 残高=差引残高 文字コード CP932 除外 2 行(日付 2)"
 void StatementPage::showSummary()
 {
     if (!statement_) {
@@ -376,7 +420,7 @@ void StatementPage::showSummary()
         text += QStringLiteral(" 新しい順の明細を古い順に並べました");
     if (!statement_->skipped.empty())
         text += QStringLiteral(" 明細以外の %1 行は読み飛ばしました").arg(Numbers::grouped(statement_->skipped.size()));
-    m05smL->setText(text);
+    m05smL->setText(text + readingOf(*statement_));
 }
 
 // The current line's verdict in full, which the grid's last column may

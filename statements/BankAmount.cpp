@@ -13,9 +13,11 @@ bool isBankMinus(QChar c)
 }
 
 // The forms banks add to those users type: another minus, a backslash for
-// the yen sign (code page 932 has one byte for both), and a trailing 円.
-QString asTyped(QString text)
+// the yen sign (code page 932 has one byte for both, and full-width text
+// a character for each), and a trailing 円.
+QString asTyped(const QString& printed)
 {
+    QString text = printed.normalized(QString::NormalizationForm_KC);
     if (!text.isEmpty() && isBankMinus(text.front()))
         text[0] = u'-';
     const qsizetype sign = text.startsWith(u'-') ? 1 : 0;

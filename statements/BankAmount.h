@@ -5,8 +5,9 @@
 #include <QString>
 
 // An amount as banks print it, in whole yen: "1200", "1,200", "１，２００",
-// "￥1,200", "\1,200", "1,200円", "-1,200" or "▲1,200". Commas must group
-// by thousands; anything else (a fraction, "1,20", "12a") is no amount.
+// "￥1,200", "\1,200", "＼1,200", "1,200円", "-1,200", "－1,200", "−1,200" or
+// "▲1,200". Commas must group by thousands; anything else (a fraction,
+// "1,20", "12a") is no amount.
 namespace BankAmount {
 
 struct Amount {

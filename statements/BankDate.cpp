@@ -28,25 +28,60 @@ const std::array eras{
 const QRegularExpression westernDate(QStringLiteral(R"(^([0-9]{4})([/.-])([0-9]{1,2})\2([0-9]{1,2})$)"));
 const QRegularExpression westernKanji(QStringLiteral(R"(^([0-9]{4})年([0-9]{1,2})月([0-9]{1,2})日$)"));
 const QRegularExpression compact(QStringLiteral(R"(^([0-9]{4})([0-9]{2})([0-9]{2})$)"));
+// A month and day without the year, which some banks leave out.
+const QRegularExpression yearlessDate(QStringLiteral(R"(^([0-9]{1,2})(?:[/-]([0-9]{1,2})|月([0-9]{1,2})日)$)"));
+// Anything in a line of text that may be a date with its year, to be read
+// as a date cell would be.
+const QRegularExpression dateWithin(
+    QStringLiteral(R"((?:令和|平成|昭和|[RHS])?(?:[0-9]{1,4}|元)[年/.-][0-9]{1,2}[月/.-][0-9]{1,2}日?)"));
 // The era by its letter or its name, its year in digits or 元 (its first),
 // then the month and day parted by one separator or in kanji.
 const QRegularExpression eraDate(QStringLiteral(
     R"(^(令和|平成|昭和|[RHSrhs])([0-9]{1,2}|元)(?:([/.-])([0-9]{1,2})\3([0-9]{1,2})|年([0-9]{1,2})月([0-9]{1,2})日)$)"));
 
-QString stored(const QDate& date)
+// Written digit by digit: formatting through printf or arg() would cost
+// more than reading the date did.
+QString stored(int year, int month, int day)
 {
-    if (!date.isValid() || date.year() < 1)
-        return {};
-    // Written digit by digit: formatting through printf or arg() would cost
-    // more than reading the date did.
     QString text(10, u'/');
     const auto put = [&text](qsizetype at, int value, int width) {
         for (int k = width - 1; k >= 0; --k, value /= 10)
             text[at + k] = QChar(u'0' + value % 10);
     };
-    put(0, date.year(), 4);
-    put(5, date.month(), 2);
-    put(8, date.day(), 2);
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    return text;
+}
+
+QString stored(const QDate& date)
+{
+    if (!date.isValid() || date.year() < 1)
+        return {};
+    return stored(date.year(), date.month(), date.day());
+}
+
+// A month and day stand with the year 0000, which the statement's year
+// replaces; 29 February is a day of some years.
+QString yearless(const QString& text)
+{
+    const QRegularExpressionMatch m = yearlessDate.match(text);
+    if (!m.hasMatch())
+        return {};
+    const bool kanji = m.capturedLength(3) > 0;
+    const int month = m.capturedView(1).toInt(), day = m.capturedView(kanji ? 3 : 2).toInt();
+    if (!QDate(2000, month, day).isValid())
+        return {};
+    return stored(0, month, day);
+}
+
+// Full-width digits, letters and separators, and the one-character era
+// names, read as their plain forms; blanks go, as some banks space an era
+// date out ("平成 30 年 07 月 20 日").
+QString plain(const QString& printed)
+{
+    QString text = printed.normalized(QString::NormalizationForm_KC);
+    text.removeIf([](QChar c) { return c.isSpace(); });
     return text;
 }
 
@@ -96,13 +131,37 @@ namespace BankDate {
 
 std::optional<QString> read(const QString& printed)
 {
-    // Full-width digits, letters and separators, and the one-character era
-    // names, read as their plain forms.
-    const QString text = printed.normalized(QString::NormalizationForm_KC).trimmed();
-    const QString date = stored(dateOf(text));
+    const QString text = plain(printed);
+    QString date = stored(dateOf(text));
+    if (date.isEmpty())
+        date = yearless(text);
     if (date.isEmpty())
         return std::nullopt;
     return date;
+}
+
+bool isYearless(const QString& stored)
+{
+    return stored.startsWith(u"0000/");
+}
+
+std::optional<QString> withYear(const QString& yearless, int year)
+{
+    const QDate date(year, QStringView(yearless).sliced(5, 2).toInt(), QStringView(yearless).sliced(8, 2).toInt());
+    const QString text = stored(date);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+std::vector<QDate> within(const QString& text)
+{
+    std::vector<QDate> dates;
+    for (const QRegularExpressionMatch& m : dateWithin.globalMatch(plain(text))) {
+        if (const QDate date = dateOf(m.captured()); date.isValid())
+            dates.push_back(date);
+    }
+    return dates;
 }
 
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "HeaderMeaning.h"
+
 namespace {
 
-enum class Role { Other, Date, Description, Payment, Receipt, Balance };
+using HeaderMeaning::Meaning;
 
 struct NamedLayout {
     const char16_t* bank;
@@ -13,7 +15,7 @@ struct NamedLayout {
 };
 
 // The banks' own layouts, which give the statement its bank's name. Any
-// other file is read by what its column names say.
+// other file is read by what its column names mean.
 const std::array namedLayouts{
     NamedLayout{u"三菱UFJ銀行",
                 {QStringLiteral("日付"), QStringLiteral("摘要"), QStringLiteral("摘要内容"), QStringLiteral("支払い金額"), QStringLiteral("預かり金額"), QStringLiteral("差引残高"),
@@ -32,102 +34,155 @@ QString normalName(const QString& cell)
     return name;
 }
 
-bool containsAny(const QString& name, std::initializer_list<const char16_t*> words)
-{
-    return std::any_of(words.begin(), words.end(), [&](const char16_t* w) { return name.contains(QStringView(w)); });
-}
-
-bool endsWithAny(const QString& name, std::initializer_list<const char16_t*> words)
-{
-    return std::any_of(words.begin(), words.end(), [&](const char16_t* w) { return name.endsWith(QStringView(w)); });
-}
-
-// Notes and flags are set aside and the balance is looked for before the
-// amounts, so that "入出金区分" or "お預り残高" is never taken for an amount.
-Role roleOf(const QString& name)
-{
-    if (containsAny(name, {u"メモ", u"区分", u"備考"}))
-        return Role::Other;
-    if (name.contains(u"残高"))
-        return Role::Balance;
-    if (name.contains(u"日付") || endsWithAny(name, {u"年月日", u"取引日", u"利用日", u"取扱日", u"取扱い日", u"取り扱い日"}))
-        return Role::Date;
-    if (containsAny(name, {u"支払", u"出金", u"引出", u"引き出", u"払出", u"払い出"}))
-        return Role::Payment;
-    if (containsAny(name, {u"預かり", u"預り", u"入金", u"預入", u"預け入"}))
-        return Role::Receipt;
-    if (containsAny(name, {u"摘要", u"内容"}))
-        return Role::Description;
-    return Role::Other;
-}
-
-// Takes column k for a role that only one column may have; false when a
-// second column claims it, as then which one holds the value is unknown.
-bool takeOnce(int& column, int k)
-{
-    if (column >= 0)
-        return false;
-    column = k;
-    return true;
-}
-
-std::optional<StatementLayout> byColumnNames(const QStringList& names)
-{
-    StatementLayout layout{QStringLiteral("見出しから判断"), int(names.size())};
-    int balance = -1;
-    for (int k = 0; k < names.size(); ++k) {
-        bool unique = true;
-        switch (roleOf(names[k])) {
-        case Role::Date: unique = takeOnce(layout.date, k); break;
-        case Role::Description: layout.descriptions.push_back(k); break;
-        case Role::Payment: unique = takeOnce(layout.payment, k); break;
-        case Role::Receipt: unique = takeOnce(layout.receipt, k); break;
-        case Role::Balance: unique = takeOnce(balance, k); break;
-        case Role::Other: break;
-        }
-        if (!unique)
-            return std::nullopt;
-    }
-    if (layout.date < 0 || layout.descriptions.empty() || layout.payment < 0 || layout.receipt < 0)
-        return std::nullopt;
-    if (balance >= 0)
-        layout.balance = balance;
-    return layout;
-}
-
 // The header without the empty cells a trailing comma leaves.
 QStringList withoutTrailingEmpty(QStringList names)
 {
-    while (!names.isEmpty() && names.back().isEmpty())
+    while (!names.isEmpty() && names.back().trimmed().isEmpty())
         names.removeLast();
     return names;
+}
+
+constexpr size_t meanings = size_t(Meaning::Balance) + 1;
+
+// The columns of each meaning in a header, before deciding what they make.
+struct Columns {
+    std::array<std::vector<int>, meanings> of;
+
+    const std::vector<int>& operator[](Meaning meaning) const { return of[size_t(meaning)]; }
+    // The only column of a meaning: -1 for none, and nullopt for several, as
+    // then which one holds the value is unknown.
+    std::optional<int> single(Meaning meaning) const
+    {
+        const std::vector<int>& found = (*this)[meaning];
+        if (found.size() > 1)
+            return std::nullopt;
+        return found.empty() ? -1 : found.front();
+    }
+};
+
+Columns columnsOf(const QStringList& header)
+{
+    Columns columns;
+    for (int k = 0; k < header.size(); ++k)
+        columns.of[size_t(HeaderMeaning::of(header[k]))].push_back(k);
+    return columns;
+}
+
+// One date column, else a year's, a month's and a day's.
+std::optional<std::vector<int>> dateColumns(const Columns& columns)
+{
+    const std::optional<int> date = columns.single(Meaning::Date);
+    if (!date)
+        return std::nullopt;
+    if (*date >= 0)
+        return std::vector<int>{*date};
+    const auto year = columns.single(Meaning::Year), month = columns.single(Meaning::Month),
+               day = columns.single(Meaning::Day);
+    if (!year || !month || !day || *year < 0 || *month < 0 || *day < 0)
+        return std::nullopt;
+    return std::vector<int>{*year, *month, *day};
+}
+
+// A payment and a receipt column, or one column of both directions: of a
+// mix, which column holds a row's amount is unknown.
+bool takeAmounts(const Columns& columns, StatementLayout& layout)
+{
+    const auto payment = columns.single(Meaning::Payment), receipt = columns.single(Meaning::Receipt),
+               both = columns.single(Meaning::SignedAmount), balance = columns.single(Meaning::Balance);
+    if (!payment || !receipt || !both || !balance)
+        return false;
+    const bool pair = *payment >= 0 && *receipt >= 0 && *both < 0;
+    const bool signedOnly = *both >= 0 && *payment < 0 && *receipt < 0;
+    if (!pair && !signedOnly)
+        return false;
+    layout.payment = *payment;
+    layout.receipt = *receipt;
+    layout.signedAmount = *both;
+    if (*balance >= 0)
+        layout.balance = *balance;
+    return true;
+}
+
+void use(StatementLayout& layout, const QStringList& header, const QString& value, const std::vector<int>& columns)
+{
+    ColumnUse use{value, {}};
+    for (int k : columns)
+        use.headers << header[k].trimmed();
+    layout.uses.push_back(use);
+}
+
+void listUses(StatementLayout& layout, const QStringList& header)
+{
+    use(layout, header, QStringLiteral("日付"), layout.date);
+    use(layout, header, QStringLiteral("摘要"), layout.descriptions);
+    if (layout.signedAmount >= 0) {
+        use(layout, header, QStringLiteral("入出金"), {layout.signedAmount});
+    } else {
+        use(layout, header, QStringLiteral("支払"), {layout.payment});
+        use(layout, header, QStringLiteral("預入"), {layout.receipt});
+    }
+    if (layout.balance)
+        use(layout, header, QStringLiteral("残高"), {*layout.balance});
+}
+
+std::optional<StatementLayout> byMeaning(const QStringList& header)
+{
+    const Columns columns = columnsOf(header);
+    StatementLayout layout{QStringLiteral("見出しから判断"), int(header.size())};
+    const std::optional<std::vector<int>> date = dateColumns(columns);
+    if (!date || !takeAmounts(columns, layout) || columns[Meaning::Description].empty())
+        return std::nullopt;
+    layout.date = *date;
+    layout.descriptions = columns[Meaning::Description];
+    listUses(layout, header);
+    return layout;
+}
+
+QString namedBank(const QStringList& header)
+{
+    QStringList names;
+    for (const QString& cell : header)
+        names << normalName(cell);
+    for (const NamedLayout& named : namedLayouts) {
+        if (names == named.header)
+            return QString::fromUtf16(named.bank);
+    }
+    return {};
 }
 
 }
 
 int StatementLayout::cellsNeeded() const
 {
-    int last = std::max({date, payment, receipt, balance.value_or(-1)});
-    for (int k : descriptions)
-        last = std::max(last, k);
+    int last = std::max({payment, receipt, signedAmount, balance.value_or(-1)});
+    for (const std::vector<int>* columns : {&date, &descriptions}) {
+        for (int k : *columns)
+            last = std::max(last, k);
+    }
     return last + 1;
+}
+
+QString StatementLayout::dateText(const QStringList& cells) const
+{
+    const auto cell = [&cells](int k) { return k < cells.size() ? cells[k].trimmed() : QString(); };
+    if (date.size() == 1)
+        return cell(date.front());
+    const QString year = cell(date[0]), month = cell(date[1]), day = cell(date[2]);
+    if (year.isEmpty() && month.isEmpty() && day.isEmpty())
+        return {};
+    return (year.isEmpty() ? QString() : year + u'年') + month + u'月' + day + u'日';
 }
 
 namespace StatementLayouts {
 
 std::optional<StatementLayout> recognise(const QStringList& header)
 {
-    QStringList names;
-    for (const QString& cell : header)
-        names << normalName(cell);
-    std::optional<StatementLayout> layout = byColumnNames(names);
+    const QStringList given = withoutTrailingEmpty(header);
+    std::optional<StatementLayout> layout = byMeaning(given);
     if (!layout)
         return std::nullopt;
-    const QStringList given = withoutTrailingEmpty(names);
-    for (const NamedLayout& named : namedLayouts) {
-        if (given == named.header)
-            layout->name = QString::fromUtf16(named.bank);
-    }
+    if (const QString bank = namedBank(given); !bank.isEmpty())
+        layout->name = bank;
     return layout;
 }
 
@@ -135,7 +190,8 @@ QString noHeaderMessage()
 {
     return QStringLiteral(
         "明細の見出し行が見つかりません。日付(日付・年月日・取引日など)、摘要(摘要・内容など)、"
-        "支払(支払・出金・お引出しなど)、預入(預かり・入金・お預入れなど)の列の名前を含む行が必要です");
+        "支払(支払・出金・お引出しなど)、預入(預かり・入金・お預入れなど)の列の名前を含む行が必要です。"
+        "支払と預入の代わりに、入出金(入出金・金額など)の 1 列でもかまいません");
 }
 
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "CsvFile.h"
 #include "StatementReader.h"
@@ -6,6 +7,8 @@
 #include "StatementLayout.h"
 #include "StatementRow.h"
 #include "StatementText.h"
+#include "StatementYear.h"
+#include "DayOrder.h"
 
 namespace {
 
@@ -21,12 +24,14 @@ Closing closingOf(const StatementLayout& layout, const QStringList& cells)
 {
     if (cells.size() < layout.columns)
         return Closing::Always;
-    const QString date = cells[layout.date].trimmed();
+    const QString date = layout.dateText(cells);
     if (date.isEmpty())
         return Closing::Always;
     return std::none_of(date.begin(), date.end(), [](QChar c) { return c.isDigit(); }) ? Closing::AfterRows
                                                                                         : Closing::Never;
 }
+
+constexpr size_t faults = size_t(Fault::BothAmounts) + 1;
 
 bool isDated(const StatementLine& line)
 {
@@ -48,16 +53,18 @@ public:
     void add(const TextLine& text)
     {
         if (!text.problem.isEmpty())
-            return keep({.line = text.number, .leftOut = text.problem}, Closing::Never);
+            return keep({.line = text.number, .fault = Fault::Text, .leftOut = text.problem}, Closing::Never);
         const std::optional<QStringList> cells = splitCells(text.text);
         if (!cells)
-            return keep({.line = text.number, .leftOut = QStringLiteral("引用符 \" の対応が取れていません")}, Closing::Never);
+            return keep({.line = text.number, .fault = Fault::Text, .leftOut = QStringLiteral("引用符 \" の対応が取れていません")},
+                        Closing::Never);
         keep(reader_.read(*cells, text.number), closingOf(layout_, *cells));
     }
 
     // The closing lines after the last row with a date set aside, the rows
-    // oldest first.
-    void finish(BankStatement& statement)
+    // oldest first with the years they were printed without, and the rows
+    // left out counted.
+    void finish(BankStatement& statement, const StatementYear& year, const QDate& today)
     {
         std::vector<StatementLine>& lines = statement.lines;
         lines = std::move(lines_);
@@ -72,7 +79,10 @@ public:
                 lines[kept++] = std::move(lines[i]);
         }
         lines.erase(lines.begin() + qsizetype(kept), lines.end());
+        statement.yearless = year.fill(lines, today);
         putOldestFirst(statement);
+        orderDaysByBalance(lines);
+        countFaults(statement);
     }
 
 private:
@@ -92,6 +102,17 @@ private:
         statement.newestFirst = first != lines.end() && first->date > last->date;
         if (statement.newestFirst)
             std::reverse(lines.begin(), lines.end());
+    }
+
+    static void countFaults(BankStatement& statement)
+    {
+        std::array<int, faults> counts{};
+        for (const StatementLine& line : statement.lines)
+            ++counts[size_t(line.fault)];
+        for (size_t k = 1; k < faults; ++k) {
+            if (counts[k] > 0)
+                statement.leftOut.push_back({Fault(k), counts[k]});
+        }
     }
 
     StatementLayout layout_;
@@ -121,13 +142,14 @@ size_t lineEnds(QByteArrayView bytes)
 
 namespace StatementReader {
 
-BankStatement read(QByteArrayView bytes, Progress& progress)
+BankStatement read(QByteArrayView bytes, Progress& progress, const QDate& today)
 {
     StatementText text(bytes);
     BankStatement statement;
     statement.encoding = text.encoding();
     std::optional<StatementLayout> layout;
     std::optional<Rows> rows;
+    StatementYear year;
     TextLine line;
     for (int count = 1; text.next(line); ++count) {
         if (count % linesPerReport == 0 && !progress.advance(int(text.bytesRead()), int(bytes.size())))
@@ -139,18 +161,20 @@ BankStatement read(QByteArrayView bytes, Progress& progress)
         const std::optional<QStringList> cells = line.problem.isEmpty() ? splitCells(line.text) : std::nullopt;
         if (cells && (layout = StatementLayouts::recognise(*cells))) {
             statement.layout = layout->name;
+            statement.columns = layout->uses;
             rows.emplace(*layout, lineEnds(text.rest()));
         } else {
+            year.notePreamble(line.text);
             statement.skipped.push_back({line.number, QStringLiteral("明細の見出しより前の行です")});
         }
     }
     if (!rows)
         throw StatementError(noHeaderMessage(text));
-    rows->finish(statement);
+    rows->finish(statement, year, today);
     return statement;
 }
 
-BankStatement readFile(const QString& path, Progress& progress)
+BankStatement readFile(const QString& path, Progress& progress, const QDate& today)
 {
     QByteArray bytes;
     try {
@@ -158,7 +182,7 @@ BankStatement readFile(const QString& path, Progress& progress)
     } catch (const MavoError& e) {
         throw StatementError(e.message());
     }
-    return read(bytes, progress);
+    return read(bytes, progress, today);
 }
 
 }

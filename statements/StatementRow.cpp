@@ -1,6 +1,7 @@
 #include "StatementRow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "BankAmount.h"
@@ -12,14 +13,11 @@ namespace {
 constexpr qint64 largestYen = std::numeric_limits<qint32>::max();
 
 // The amount of a cell; the reason it cannot be taken in refusal otherwise.
-std::optional<BankAmount::Amount> amountOf(const QString& cell, const QString& field, bool mayBeNegative,
-                                           QString& refusal)
+std::optional<BankAmount::Amount> amountOf(const QString& cell, const QString& field, QString& refusal)
 {
     const std::optional<BankAmount::Amount> amount = BankAmount::read(cell);
     if (!amount)
         refusal = QStringLiteral("%1 '%2' を読めません").arg(field, cell);
-    else if (amount->yen < 0 && !mayBeNegative)
-        refusal = QStringLiteral("%1 '%2' がマイナスです。支払と預入は正の金額で書かれている必要があります").arg(field, cell);
     else if (amount->yen > largestYen || amount->yen < -largestYen)
         refusal = QStringLiteral("%1 '%2' は金額が大きすぎます(2,147,483,647 円まで)").arg(field, cell);
     else
@@ -44,52 +42,74 @@ StatementLine StatementRowReader::read(const QStringList& cells, int line)
     StatementLine row;
     row.line = line;
     // A row left out still keeps its date, which places it among the rows.
-    if (cells.size() > layout_.date) {
-        if (const std::optional<QString> date = dateOf(cells[layout_.date].trimmed()))
-            row.date = *date;
-    }
+    if (const std::optional<QString> date = dateOf(layout_.dateText(cells)))
+        row.date = *date;
+    Refusal refusal;
     if (cells.size() < layout_.cellsNeeded()) {
-        row.leftOut = QStringLiteral("列が足りません(%1 列必要なところ %2 列です)").arg(layout_.cellsNeeded()).arg(cells.size());
+        refusal = {Fault::Columns, QStringLiteral("列が足りません(%1 列必要なところ %2 列です)").arg(layout_.cellsNeeded()).arg(cells.size())};
     } else if (overflowsHeader(cells, layout_.columns)) {
-        row.leftOut = QStringLiteral("見出しより列が多くあります(見出し %1 列、この行 %2 列)。"
-                                     "金額の「,」が引用符 \" で囲まれていないかもしれません")
-                          .arg(layout_.columns)
-                          .arg(cells.size());
+        refusal = {Fault::Columns, QStringLiteral("見出しより列が多くあります(見出し %1 列、この行 %2 列)。"
+                                                  "金額の「,」が引用符 \" で囲まれていないかもしれません")
+                                       .arg(layout_.columns)
+                                       .arg(cells.size())};
     } else {
         row.description = descriptionOf(cells);
-        row.leftOut = refusalOf(cells, row);
+        refusal = refusalOf(cells, row);
     }
+    row.fault = refusal.fault;
+    row.leftOut = refusal.reason;
     return row;
 }
 
-// Why the row cannot be imported; empty when it can.
-QString StatementRowReader::refusalOf(const QStringList& cells, StatementLine& row)
+// Why the row cannot be imported; no fault when it can.
+StatementRowReader::Refusal StatementRowReader::refusalOf(const QStringList& cells, StatementLine& row)
 {
-    const QString dateCell = cells[layout_.date].trimmed();
+    const QString dateCell = layout_.dateText(cells);
     if (dateCell.isEmpty())
-        return QStringLiteral("日付がありません");
+        return {Fault::Date, QStringLiteral("日付がありません")};
     if (row.date.isEmpty())
-        return QStringLiteral("日付 '%1' を読めません").arg(dateCell);
-    QString refusal;
-    const auto payment = amountOf(cells[layout_.payment].trimmed(), QStringLiteral("支払金額"), false, refusal);
-    if (!payment)
-        return refusal;
-    const auto receipt = amountOf(cells[layout_.receipt].trimmed(), QStringLiteral("預入金額"), false, refusal);
-    if (!receipt)
+        return {Fault::Date, QStringLiteral("日付 '%1' を読めません").arg(dateCell)};
+    Amounts amounts;
+    if (Refusal refusal = amountsOf(cells, amounts); refusal.fault != Fault::None)
         return refusal;
     if (layout_.balance) {
-        const auto balance = amountOf(cells[*layout_.balance].trimmed(), QStringLiteral("残高"), true, refusal);
+        QString refusal;
+        const auto balance = amountOf(cells[*layout_.balance].trimmed(), QStringLiteral("残高"), refusal);
         if (!balance)
-            return refusal;
+            return {Fault::Amount, refusal};
         if (!balance->empty)
             row.bankBalance = balance->yen;
     }
-    row.payment = payment->yen;
-    row.receipt = receipt->yen;
+    row.payment = amounts.payment;
+    row.receipt = amounts.receipt;
     if (row.payment > 0 && row.receipt > 0)
-        return QStringLiteral("支払と預入の両方に金額があります");
+        return {Fault::BothAmounts, QStringLiteral("支払と預入の両方に金額があります")};
     if (row.payment == 0 && row.receipt == 0)
-        return QStringLiteral("支払にも預入にも金額がありません");
+        return {Fault::NoAmount, QStringLiteral("支払にも預入にも金額がありません")};
+    return {};
+}
+
+// A payment or receipt column's amount is of its direction whatever its
+// sign, as some banks print their payments negative; a column of both
+// directions tells them by the sign.
+StatementRowReader::Refusal StatementRowReader::amountsOf(const QStringList& cells, Amounts& amounts)
+{
+    QString refusal;
+    if (layout_.signedAmount >= 0) {
+        const auto amount = amountOf(cells[layout_.signedAmount].trimmed(), QStringLiteral("入出金額"), refusal);
+        if (!amount)
+            return {Fault::Amount, refusal};
+        (amount->yen < 0 ? amounts.payment : amounts.receipt) = std::abs(amount->yen);
+    } else {
+        const auto payment = amountOf(cells[layout_.payment].trimmed(), QStringLiteral("支払金額"), refusal);
+        if (!payment)
+            return {Fault::Amount, refusal};
+        const auto receipt = amountOf(cells[layout_.receipt].trimmed(), QStringLiteral("預入金額"), refusal);
+        if (!receipt)
+            return {Fault::Amount, refusal};
+        amounts.payment = std::abs(payment->yen);
+        amounts.receipt = std::abs(receipt->yen);
+    }
     return {};
 }
 

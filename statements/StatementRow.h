@@ -18,7 +18,18 @@ public:
     StatementLine read(const QStringList& cells, int line);
 
 private:
-    QString refusalOf(const QStringList& cells, StatementLine& row);
+    struct Refusal {
+        Fault fault = Fault::None;
+        QString reason;
+    };
+
+    struct Amounts {
+        qint64 payment = 0;
+        qint64 receipt = 0;
+    };
+
+    Refusal refusalOf(const QStringList& cells, StatementLine& row);
+    Refusal amountsOf(const QStringList& cells, Amounts& amounts);
     QString descriptionOf(const QStringList& cells);
     std::optional<QString> dateOf(const QString& cell);
     QString kept(const QString& text);

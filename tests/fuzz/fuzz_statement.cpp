@@ -1,11 +1,13 @@
 // The bank statement reader against any bytes. Nothing crashes and nothing
 // but StatementError escapes; no line vanishes: every line holding more than
-// blanks is the header, a row or a line set aside, each exactly once; and a
-// row read for import has a real date, exactly one amount and every value
-// within what the ledger keeps.
+// blanks is the header, a row or a line set aside, each exactly once, in the
+// file's order but within a date; and a row read for import has a real
+// date, exactly one amount and every value within what the ledger keeps.
 
+#include <algorithm>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include <QByteArray>
 #include <QDate>
@@ -51,6 +53,32 @@ void checkRow(const StatementLine& row)
             QStringLiteral("line %1 read with a balance beyond 32 bits").arg(row.line));
 }
 
+// The rows in the file's order, or its reverse for a newest-first file,
+// but for the rows of one date, which their balances may put in another.
+void checkOrder(const BankStatement& statement)
+{
+    std::vector<int> lines;
+    for (auto day = statement.lines.begin(); day != statement.lines.end();) {
+        const auto end = day->date.isEmpty() ? day + 1 : std::find_if(day, statement.lines.end(), [&](const StatementLine& l) {
+            return l.date != day->date;
+        });
+        std::vector<int> numbers;
+        for (auto row = day; row != end; ++row)
+            numbers.push_back(row->line);
+        std::sort(numbers.begin(), numbers.end());
+        if (statement.newestFirst)
+            std::reverse(numbers.begin(), numbers.end());
+        lines.insert(lines.end(), numbers.begin(), numbers.end());
+        day = end;
+    }
+    int previous = statement.newestFirst ? std::numeric_limits<int>::max() : 0;
+    for (int line : lines) {
+        require(statement.newestFirst ? line < previous : line > previous,
+                QStringLiteral("line %1 out of the file's order").arg(line));
+        previous = line;
+    }
+}
+
 void checkStatement(const BankStatement& statement, const QByteArray& file)
 {
     require(statement.encoding == u"UTF-8" || statement.encoding == u"CP932", QStringLiteral("no encoding named"));
@@ -58,14 +86,11 @@ void checkStatement(const BankStatement& statement, const QByteArray& file)
     const auto list = [&](int line) {
         require(listed.insert(line).second, QStringLiteral("line %1 listed twice").arg(line));
     };
-    int previous = statement.newestFirst ? std::numeric_limits<int>::max() : 0;
     for (const StatementLine& row : statement.lines) {
         list(row.line);
         checkRow(row);
-        require(statement.newestFirst ? row.line < previous : row.line > previous,
-                QStringLiteral("line %1 out of the file's order").arg(row.line));
-        previous = row.line;
     }
+    checkOrder(statement);
     for (const SkippedLine& line : statement.skipped) {
         list(line.line);
         require(!line.reason.isEmpty(), QStringLiteral("line %1 set aside without a reason").arg(line.line));

@@ -145,6 +145,7 @@ private slots:
     void fileDialogStartsInDownloads();
     void largeStatementCountedAndStopped();
     void statusTextsWrapBesideTheButton();
+    void summarySaysHowTheFileWasRead();
 };
 
 void TestStatementPage::banksImportExactly_data()
@@ -501,6 +502,31 @@ void TestStatementPage::statusTextsWrapBesideTheButton()
     }
     QLabel* verdict = page(f).m07lnL;
     QVERIFY(verdict->heightForWidth(verdict->width()) > verdict->fontMetrics().lineSpacing());
+}
+
+// Under the grid: the columns taken for each value, the encoding, the year
+// given to dates printed without one and the rows left out by their fault,
+// all in the room the summary has.
+void TestStatementPage::summarySaysHowTheFileWasRead()
+{
+    MainWindowFixture f;
+    QVERIFY(openPage(f));
+    writeFile(QStringLiteral("m.csv"),
+              cp932(QStringLiteral("口座,普通 1234567\r\n期間,2024/04/01,2024/05/31\r\n"
+                                   "日付,摘要,摘要内容,支払い金額,預かり金額,差引残高,メモ,未資金化区分,入払区分\r\n"
+                                   "4/1,振込,ﾔﾏﾀﾞ,,\"250,000\",\"350,000\",,,入金\r\n"
+                                   "4/3,カード,,x,,\"341,000\",外食,,支払\r\n"
+                                   "4/31,カード,,100,,\"340,900\",,,支払\r\n"
+                                   "5/3,カード,,\"9,000\",,\"341,000\",,,支払\r\n"
+                                   "5/4,カード,,y,,1,,,支払\r\n")));
+    readStatement(f, QStringLiteral("m.csv"));
+    QLabel* summary = page(f).m05smL;
+    QCOMPARE(summary->text(),
+             QStringLiteral("三菱UFJ銀行の明細 5 行(取込 2 行) 明細以外の 2 行は読み飛ばしました "
+                            "列 日付=日付 摘要=摘要+摘要内容 支払=支払い金額 預入=預かり金額 残高=差引残高 文字コード CP932 "
+                            "年のない日付は 2024 年(明細の期間から) 除外 3 行(日付 1、金額 2)"));
+    QVERIFY(summary->heightForWidth(summary->width()) <= summary->height());
+    QVERIFY(summary->geometry().right() < page(f).m06inB->geometry().left());
 }
 
 QTEST_MAIN(TestStatementPage)

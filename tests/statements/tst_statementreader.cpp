@@ -41,6 +41,35 @@ BankStatement readBytes(QByteArrayView bytes)
     return StatementReader::read(bytes, progress);
 }
 
+// The day the statements below are read on.
+const QDate today(2024, 6, 15);
+
+BankStatement readOn(const QDate& day, QByteArrayView bytes)
+{
+    SilentProgress progress;
+    return StatementReader::read(bytes, progress, day);
+}
+
+// The year given to dates printed without one, and where it came from.
+QString shownYear(const BankStatement& s)
+{
+    if (!s.yearless)
+        return QStringLiteral("-");
+    static const QStringList from{QStringLiteral("period"), QStringLiteral("preamble"), QStringLiteral("rows"),
+                                  QStringLiteral("today")};
+    return QStringLiteral("%1 %2").arg(s.yearless->year).arg(from[int(s.yearless->from)]);
+}
+
+// The rows left out, counted by fault.
+QStringList shownLeftOut(const BankStatement& s)
+{
+    static const QStringList faults{"none", "text", "columns", "date", "amount", "no amount", "both amounts"};
+    QStringList all;
+    for (const FaultCount& count : s.leftOut)
+        all << QStringLiteral("%1 %2").arg(faults[int(count.fault)]).arg(count.lines);
+    return all;
+}
+
 QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes)
 {
     const QString path = folder.filePath(name);
@@ -61,6 +90,12 @@ class TestStatementReader : public QObject {
 private slots:
     void readsLayouts_data();
     void readsLayouts();
+    void readsBanksFiles_data();
+    void readsBanksFiles();
+    void choosesYear_data();
+    void choosesYear();
+    void ordersDayByBalance_data();
+    void ordersDayByBalance();
     void readsEncodings_data();
     void readsEncodings();
     void setsAsideLinesAroundTheRows();
@@ -128,6 +163,173 @@ void TestStatementReader::readsLayouts()
     QCOMPARE(statement.newestFirst, newestFirst);
     QCOMPARE(shownLines(statement), lines);
     QCOMPARE(shownSkipped(statement), QStringList());
+}
+
+// One file of each layout banks were seen to write, whole: the columns
+// told by meaning, the amounts and dates in their printed forms.
+void TestStatementReader::readsBanksFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("skipped");
+    QTest::newRow("era dates under a header that notes them")
+        << cp932(QStringLiteral("年月日（和暦）,摘要,メモ,お引出し,お預入れ,残高\r\n"
+                                "令和 6 年 4 月 1 日,振込,給与,,\"250,000\",\"300,000\"\r\n"
+                                "R06.04.02,カード,,\"9,000\",,\"291,000\"\r\n"))
+        << "見出しから判断"
+        << QStringList{"2 2024/04/01 -0 +250000 =300000 振込", "3 2024/04/02 -9000 +0 =291000 カード"} << "-" << 0;
+    QTest::newRow("okurigana spelled out")
+        << QStringLiteral("お取り引き日,お取り扱い内容,お引き出し額,お預け入れ額,残高\n"
+                          "2024/4/1,ﾌﾘｺﾐ,,1000,11000\n2024/4/2,ATM,3000,,8000\n").toUtf8()
+        << "見出しから判断" << QStringList{"2 2024/04/01 -0 +1000 =11000 ﾌﾘｺﾐ", "3 2024/04/02 -3000 +0 =8000 ATM"}
+        << "-" << 0;
+    QTest::newRow("amounts in yen noted, details joined")
+        << cp932(QStringLiteral("取引日,受入金額（円）,払出金額（円）,詳細１,詳細２,現在（貸付）高\r\n"
+                                "2024年4月1日,\"50,000\",,振込,ﾔﾏﾀﾞ,\"150,000\"\r\n"
+                                "2024年4月3日,,\"20,000\",口座振替,ﾃﾞﾝｷ,\"130,000\"\r\n"))
+        << "見出しから判断"
+        << QStringList{"2 2024/04/01 -0 +50000 =150000 振込 ﾔﾏﾀﾞ", "3 2024/04/03 -20000 +0 =130000 口座振替 ﾃﾞﾝｷ"}
+        << "-" << 0;
+    QTest::newRow("one signed column, eight-digit dates")
+        << QStringLiteral("日付,内容,入出金(円),残高(円)\n20240401,給与,250000,350000\n20240402,ｶｰﾄﾞ,-3086,346914\n")
+               .toUtf8()
+        << "見出しから判断" << QStringList{"2 2024/04/01 -0 +250000 =350000 給与", "3 2024/04/02 -3086 +0 =346914 ｶｰﾄﾞ"}
+        << "-" << 0;
+    QTest::newRow("payments printed negative")
+        << cp932(QStringLiteral("年月日,お引出し,お預入れ,お取り扱い内容,残高\r\n"
+                                "2024/4/1,-12200,,ｶｰﾄﾞ,87800\r\n2024/4/2,-1000,,ATM,86800\r\n"
+                                "2024/4/5,,30000,ﾌﾘｺﾐ,116800\r\n2024/4/8,-800,,ﾃｽｳﾘｮｳ,116000\r\n"
+                                "2024/4/9,－2000,,ｶﾞｽ,114000\r\n2024/4/10,▲4000,,ﾃﾞﾝｷ,110000\r\n"))
+        << "三井住友銀行"
+        << QStringList{"2 2024/04/01 -12200 +0 =87800 ｶｰﾄﾞ", "3 2024/04/02 -1000 +0 =86800 ATM",
+                       "4 2024/04/05 -0 +30000 =116800 ﾌﾘｺﾐ", "5 2024/04/08 -800 +0 =116000 ﾃｽｳﾘｮｳ",
+                       "6 2024/04/09 -2000 +0 =114000 ｶﾞｽ", "7 2024/04/10 -4000 +0 =110000 ﾃﾞﾝｷ"}
+        << "-" << 0;
+    QTest::newRow("no year, a backslash for the yen sign")
+        << cp932(QStringLiteral("日付,摘要,お支払金額,お預り金額,残高\r\n"
+                                "4月30日,ｶｰﾄﾞ,\"\\7,000\",,\"\\93,000\"\r\n"
+                                "5月2日,ﾌﾘｺﾐ,,\"\\10,000\",\"\\103,000\"\r\n"))
+        << "見出しから判断" << QStringList{"2 2024/04/30 -7000 +0 =93000 ｶｰﾄﾞ", "3 2024/05/02 -0 +10000 =103000 ﾌﾘｺﾐ"}
+        << "2024 today" << 0;
+    QTest::newRow("a period in era dates above a header with an empty column")
+        << cp932(QStringLiteral("口座番号,店番123 普通 1234567\r\n"
+                                "照会期間,平成 30 年 12 月 20 日 ～ 平成 31 年 01 月 19 日\r\n"
+                                "件数,3\r\n"
+                                "取引日,入出金明細ID,摘要,お支払金額,お預り金額,残高,\r\n"
+                                "12/20,A001,ﾃﾞﾝｷ,\"5,000\",,\"95,000\",\r\n"
+                                "12/28,A002,ｷﾕｳﾖ,,\"200,000\",\"295,000\",\r\n"
+                                "01/05,A003,ｶｰﾄﾞ,\"15,000\",,\"280,000\"\r\n"))
+        << "見出しから判断"
+        << QStringList{"5 2018/12/20 -5000 +0 =95000 ﾃﾞﾝｷ", "6 2018/12/28 -0 +200000 =295000 ｷﾕｳﾖ",
+                       "7 2019/01/05 -15000 +0 =280000 ｶｰﾄﾞ"}
+        << "2019 period" << 3;
+    QTest::newRow("a date in three columns, one without its year")
+        << QStringLiteral("年,月,日,摘要,支払,入金,残高\n"
+                          "2024,4,1,ATM,,\"10,000\",\"10,000\"\n"
+                          "R6,4,2,ｶｰﾄﾞ,\"2,500\",,\"7,500\"\n"
+                          ",4,3,ｶﾞｽ,500,,\"7,000\"\n")
+               .toUtf8()
+        << "見出しから判断"
+        << QStringList{"2 2024/04/01 -0 +10000 =10000 ATM", "3 2024/04/02 -2500 +0 =7500 ｶｰﾄﾞ",
+                       "4 2024/04/03 -500 +0 =7000 ｶﾞｽ"}
+        << "2024 rows" << 0;
+}
+
+void TestStatementReader::readsBanksFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, layout);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, year);
+    QFETCH(int, skipped);
+    const BankStatement statement = readOn(today, bytes);
+    QCOMPARE(statement.layout, layout);
+    QCOMPARE(shownLines(statement), lines);
+    QCOMPARE(shownYear(statement), year);
+    QCOMPARE(int(statement.skipped.size()), skipped);
+}
+
+// The year of dates printed without one: from the statement where it says,
+// else the latest that puts no row after the day it is read; a statement
+// across the new year gives its earlier rows the year before.
+void TestStatementReader::choosesYear_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QDate>("readOn");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("year");
+    const QString header = QStringLiteral("日付,摘要,支払,入金\n");
+    QTest::newRow("across the new year, read in January")
+        << header + QStringLiteral("12/28,A,100,\n01/05,B,200,\n") << QDate(2024, 1, 10)
+        << QStringList{"2 2023/12/28 -100 +0 =? A", "3 2024/01/05 -200 +0 =? B"} << "2024 today";
+    QTest::newRow("a day after today's is of last year")
+        << header + QStringLiteral("6月16日,A,100,\n") << today << QStringList{"2 2023/06/16 -100 +0 =? A"}
+        << "2023 today";
+    QTest::newRow("the day the file was made")
+        << QStringLiteral("作成日,2021年1月5日\n") + header + QStringLiteral("12/30,A,100,\n1/4,B,100,\n") << today
+        << QStringList{"3 2020/12/30 -100 +0 =? A", "4 2021/01/04 -100 +0 =? B"} << "2021 preamble";
+    QTest::newRow("a period rather than the day the file was made")
+        << QStringLiteral("作成日,2021/05/10\n期間,2020/04/01,2020/04/30\n") + header + QStringLiteral("4/30,A,100,\n")
+        << today << QStringList{"4 2020/04/30 -100 +0 =? A"} << "2020 period";
+    QTest::newRow("a row with its year near the new year")
+        << header + QStringLiteral("2023/12/30,A,100,\n1/2,B,100,\n") << today
+        << QStringList{"2 2023/12/30 -100 +0 =? A", "3 2024/01/02 -100 +0 =? B"} << "2024 rows";
+    QTest::newRow("29 February of a year without one")
+        << QStringLiteral("期間,2023/02/01,2023/03/31\n") + header + QStringLiteral("2/28,A,100,\n2/29,B,100,\n")
+        << today << QStringList{"3 2023/02/28 -100 +0 =? A", "4 ✗ 日付 2月29日 は 2023 年にありません"}
+        << "2023 period";
+    QTest::newRow("every date with its year") << header + QStringLiteral("2024/6/16,A,100,\n") << today
+                                              << QStringList{"2 2024/06/16 -100 +0 =? A"} << "-";
+}
+
+void TestStatementReader::choosesYear()
+{
+    QFETCH(QString, file);
+    QFETCH(QDate, readOn);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, year);
+    const BankStatement statement = ::readOn(readOn, file.toUtf8());
+    QCOMPARE(shownLines(statement), lines);
+    QCOMPARE(shownYear(statement), year);
+}
+
+// One date's rows in the order their balances follow from one another,
+// whatever order the bank listed them in; its order where they cannot tell.
+void TestStatementReader::ordersDayByBalance_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("receipts listed before the day's payment")
+        << "2024/4/1,A,,1000,1000\n2024/4/2,B,,500,1300\n2024/4/2,C,200,,800\n2024/4/3,D,100,,1200\n"
+        << QStringList{"2 2024/04/01 -0 +1000 =1000 A", "4 2024/04/02 -200 +0 =800 C", "3 2024/04/02 -0 +500 =1300 B",
+                       "5 2024/04/03 -100 +0 =1200 D"};
+    QTest::newRow("the first day, nothing before it")
+        << "2024/4/1,A,100,,900\n2024/4/1,B,,1000,1000\n2024/4/1,C,50,,850\n"
+        << QStringList{"3 2024/04/01 -0 +1000 =1000 B", "2 2024/04/01 -100 +0 =900 A", "4 2024/04/01 -50 +0 =850 C"};
+    QTest::newRow("newest first, a day's rows oldest first")
+        << "2024/4/3,D,100,,1200\n2024/4/2,C,200,,800\n2024/4/2,B,,500,1300\n2024/4/1,A,,1000,1000\n"
+        << QStringList{"5 2024/04/01 -0 +1000 =1000 A", "3 2024/04/02 -200 +0 =800 C", "4 2024/04/02 -0 +500 =1300 B",
+                       "2 2024/04/03 -100 +0 =1200 D"};
+    QTest::newRow("a row without a balance keeps the bank's order")
+        << "2024/4/1,A,,1000,1000\n2024/4/2,B,,500,1300\n2024/4/2,C,200,,\n"
+        << QStringList{"2 2024/04/01 -0 +1000 =1000 A", "3 2024/04/02 -0 +500 =1300 B", "4 2024/04/02 -200 +0 =? C"};
+    QTest::newRow("balances that do not chain keep the bank's order")
+        << "2024/4/1,A,,1000,1000\n2024/4/2,B,,500,1300\n2024/4/2,C,200,,900\n"
+        << QStringList{"2 2024/04/01 -0 +1000 =1000 A", "3 2024/04/02 -0 +500 =1300 B", "4 2024/04/02 -200 +0 =900 C"};
+    QTest::newRow("two orders that chain: the one the bank listed first starts")
+        << "2024/4/1,A,,1000,1000\n2024/4/2,C,,100,1000\n2024/4/2,B,100,,900\n2024/4/2,D,100,,900\n"
+        << QStringList{"2 2024/04/01 -0 +1000 =1000 A", "4 2024/04/02 -100 +0 =900 B", "3 2024/04/02 -0 +100 =1000 C",
+                       "5 2024/04/02 -100 +0 =900 D"};
+}
+
+void TestStatementReader::ordersDayByBalance()
+{
+    QFETCH(QString, rows);
+    QFETCH(QStringList, lines);
+    const BankStatement statement = readBytes((QStringLiteral("日付,摘要,支払,入金,残高\n") + rows).toUtf8());
+    QCOMPARE(shownLines(statement), lines);
 }
 
 void TestStatementReader::readsEncodings_data()
@@ -203,6 +405,7 @@ void TestStatementReader::setsAsideLinesAroundTheRows()
              (QStringList{"5 2023/04/01 -100 +0 =900 A", "7 ✗ 列が足りません(5 列必要なところ 3 列です)",
                           "8 ✗ 日付 '2023/4/31' を読めません", "9 ✗ 日付がありません",
                           "10 2023/04/02 -0 +50 =850 D"}));
+    QCOMPARE(shownLeftOut(statement), (QStringList{"columns 1", "date 2"}));
 }
 
 void TestStatementReader::refusesFilesWithoutHeader_data()

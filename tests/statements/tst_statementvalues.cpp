@@ -5,12 +5,13 @@
 
 namespace {
 
-// One row under a generic header: date, description, payment, receipt, balance.
+// One row under a generic header: date, description, payment, receipt,
+// balance; read on 15 June 2024, for dates printed without their year.
 StatementLine onlyRow(const QString& row)
 {
     const QString file = QStringLiteral("日付,摘要,支払,入金,残高\n") + row + u'\n';
     SilentProgress progress;
-    const BankStatement statement = StatementReader::read(file.toUtf8(), progress);
+    const BankStatement statement = StatementReader::read(file.toUtf8(), progress, QDate(2024, 6, 15));
     if (statement.lines.size() != 1)
         qFatal("expected one row, got %d", int(statement.lines.size()));
     return statement.lines.front();
@@ -71,6 +72,17 @@ void TestStatementValues::readsDates_data()
     QTest::newRow("era year 0") << "R0.5.1" << "";
     QTest::newRow("unknown era") << "T5.1.4" << "";
     QTest::newRow("words") << "前月繰越" << "";
+    QTest::newRow("era date spaced out") << "平成 30 年 07 月 20 日" << "2018/07/20";
+    QTest::newRow("era letter, full-width and spaced") << "Ｒ　６．４．１" << "2024/04/01";
+    QTest::newRow("western date spaced out") << "2024 年 4 月 1 日" << "2024/04/01";
+    QTest::newRow("no year, kanji") << "4月30日" << "2024/04/30";
+    QTest::newRow("no year, slash") << "04/30" << "2024/04/30";
+    QTest::newRow("no year, hyphen") << "4-30" << "2024/04/30";
+    QTest::newRow("no year, full-width") << "６月１５日" << "2024/06/15";
+    QTest::newRow("no year, after today") << "6/16" << "2023/06/16";
+    QTest::newRow("no year, no such day") << "4/31" << "";
+    QTest::newRow("no year, no 13th month") << "13/1" << "";
+    QTest::newRow("month only") << "2024/4" << "";
 }
 
 void TestStatementValues::readsDates()
@@ -105,6 +117,13 @@ void TestStatementValues::readsAmounts_data()
     QTest::newRow("commas not in thousands") << "\"1,20\"" << qint64(-1);
     QTest::newRow("plus sign") << "+12" << qint64(-1);
     QTest::newRow("yen sign alone") << "￥" << qint64(-1);
+    QTest::newRow("negative") << "-1200" << qint64(1200);
+    QTest::newRow("minus sign") << "\"−1,200\"" << qint64(1200);
+    QTest::newRow("full-width minus") << "－１，２００" << qint64(1200);
+    QTest::newRow("black triangle") << "\"▲1,200\"" << qint64(1200);
+    QTest::newRow("negative after a backslash for yen") << "\"-\\1,200\"" << qint64(1200);
+    QTest::newRow("full-width backslash for yen") << "\"＼1,200\"" << qint64(1200);
+    QTest::newRow("full-width yen and 円") << "\"￥1,200円\"" << qint64(1200);
 }
 
 void TestStatementValues::readsAmounts()
@@ -141,10 +160,9 @@ void TestStatementValues::leavesOutRows_data()
     QTest::newRow("bad balance") << "2023/4/1,振込,1000,,5千" << "2 ✗ 残高 '5千' を読めません";
     QTest::newRow("both") << "2023/4/1,振込,1000,2000," << "2 ✗ 支払と預入の両方に金額があります";
     QTest::newRow("neither") << "2023/4/1,振込,,,5000" << "2 ✗ 支払にも預入にも金額がありません";
-    QTest::newRow("negative payment") << "2023/4/1,振込,-1000,,"
-                                      << "2 ✗ 支払金額 '-1000' がマイナスです。支払と預入は正の金額で書かれている必要があります";
-    QTest::newRow("negative with a triangle") << "2023/4/1,振込,,▲1000,"
-                                              << "2 ✗ 預入金額 '▲1000' がマイナスです。支払と預入は正の金額で書かれている必要があります";
+    QTest::newRow("negative payment is a payment") << "2023/4/1,振込,-1000,," << "2 2023/04/01 -1000 +0 =? 振込";
+    QTest::newRow("negative receipt with a triangle is a receipt")
+        << "2023/4/1,振込,,▲1000," << "2 2023/04/01 -0 +1000 =? 振込";
     QTest::newRow("beyond 32 bits") << "2023/4/1,振込,2147483648,,"
                                     << "2 ✗ 支払金額 '2147483648' は金額が大きすぎます(2,147,483,647 円まで)";
     QTest::newRow("beyond 64 bits") << "2023/4/1,振込,99999999999999999999999,,"
