@@ -94,6 +94,12 @@ std::optional<Meaning> datePart(const QString& name)
     return std::nullopt;
 }
 
+// 入出金区分, 入払区分: a flag, but one that tells a row's direction.
+bool namesDirection(const QString& name)
+{
+    return containsAny(name, {u"区分", u"種別"}) && containsAny(name, {u"入出", u"入払", u"出入"});
+}
+
 bool namesDate(const QString& name)
 {
     return containsAny(name, {u"日付", u"年月日"}) || name.endsWith(u'日') || name.endsWith(u"日時");
@@ -131,6 +137,8 @@ QString folded(const QString& name)
 Meaning of(const QString& name)
 {
     const QString word = folded(name);
+    if (namesDirection(word))
+        return Meaning::Direction;
     if (word.isEmpty() || namesNoValue(word))
         return Meaning::Other;
     if (const std::optional<Meaning> part = datePart(word))
@@ -140,6 +148,16 @@ Meaning of(const QString& name)
     if (namesDate(word))
         return Meaning::Date;
     return amountOrDescription(word);
+}
+
+Way wayOf(const QString& cell)
+{
+    const QString word = folded(cell);
+    if (word == u"出" || containsAny(word, {u"出金", u"支払", u"引出", u"払出", u"払戻"}))
+        return Way::Payment;
+    if (word == u"入" || containsAny(word, {u"入金", u"預", u"受入", u"受取"}))
+        return Way::Receipt;
+    return Way::Unknown;
 }
 
 }

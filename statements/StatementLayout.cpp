@@ -42,7 +42,7 @@ QStringList withoutTrailingEmpty(QStringList names)
     return names;
 }
 
-constexpr size_t meanings = size_t(Meaning::Balance) + 1;
+constexpr size_t meanings = size_t(Meaning::Direction) + 1;
 
 // The columns of each meaning in a header, before deciding what they make.
 struct Columns {
@@ -88,16 +88,20 @@ std::optional<std::vector<int>> dateColumns(const Columns& columns)
 bool takeAmounts(const Columns& columns, StatementLayout& layout)
 {
     const auto payment = columns.single(Meaning::Payment), receipt = columns.single(Meaning::Receipt),
-               both = columns.single(Meaning::SignedAmount), balance = columns.single(Meaning::Balance);
+               both = columns.single(Meaning::SignedAmount), balance = columns.single(Meaning::Balance),
+               direction = columns.single(Meaning::Direction);
     if (!payment || !receipt || !both || !balance)
         return false;
     const bool pair = *payment >= 0 && *receipt >= 0 && *both < 0;
     const bool signedOnly = *both >= 0 && *payment < 0 && *receipt < 0;
-    if (!pair && !signedOnly)
+    // Of two direction flags beside one amount, which one to believe is unknown.
+    if ((!pair && !signedOnly) || (signedOnly && !direction))
         return false;
     layout.payment = *payment;
     layout.receipt = *receipt;
     layout.signedAmount = *both;
+    if (signedOnly)
+        layout.direction = *direction;
     if (*balance >= 0)
         layout.balance = *balance;
     return true;
@@ -117,6 +121,8 @@ void listUses(StatementLayout& layout, const QStringList& header)
     use(layout, header, QStringLiteral("摘要"), layout.descriptions);
     if (layout.signedAmount >= 0) {
         use(layout, header, QStringLiteral("入出金"), {layout.signedAmount});
+        if (layout.direction >= 0)
+            use(layout, header, QStringLiteral("入出金の別"), {layout.direction});
     } else {
         use(layout, header, QStringLiteral("支払"), {layout.payment});
         use(layout, header, QStringLiteral("預入"), {layout.receipt});
@@ -154,7 +160,7 @@ QString namedBank(const QStringList& header)
 
 int StatementLayout::cellsNeeded() const
 {
-    int last = std::max({payment, receipt, signedAmount, balance.value_or(-1)});
+    int last = std::max({payment, receipt, signedAmount, direction, balance.value_or(-1)});
     for (const std::vector<int>* columns : {&date, &descriptions}) {
         for (int k : *columns)
             last = std::max(last, k);

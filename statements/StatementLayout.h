@@ -20,6 +20,9 @@ struct StatementLayout {
     int payment = -1;
     int receipt = -1;
     int signedAmount = -1;
+    // A flag beside the one amount column saying which way each row went,
+    // for banks that print every amount unsigned; -1 for none.
+    int direction = -1;
     std::optional<int> balance;
     std::vector<ColumnUse> uses;  // which column was taken for what, as the header names them
 

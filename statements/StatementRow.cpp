@@ -6,6 +6,7 @@
 
 #include "BankAmount.h"
 #include "BankDate.h"
+#include "HeaderMeaning.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ StatementRowReader::Refusal StatementRowReader::refusalOf(const QStringList& cel
 
 // A payment or receipt column's amount is of its direction whatever its
 // sign, as some banks print their payments negative; a column of both
-// directions tells them by the sign.
+// directions tells them by the sign, or by the flag beside it where the bank
+// prints every amount unsigned.
 StatementRowReader::Refusal StatementRowReader::amountsOf(const QStringList& cells, Amounts& amounts)
 {
     QString refusal;
@@ -99,7 +101,15 @@ StatementRowReader::Refusal StatementRowReader::amountsOf(const QStringList& cel
         const auto amount = amountOf(cells[layout_.signedAmount].trimmed(), QStringLiteral("入出金額"), refusal);
         if (!amount)
             return {Fault::Amount, refusal};
-        (amount->yen < 0 ? amounts.payment : amounts.receipt) = std::abs(amount->yen);
+        bool payment = amount->yen < 0;
+        if (!payment && layout_.direction >= 0 && amount->yen > 0) {
+            const QString flag = cells[layout_.direction].trimmed();
+            const HeaderMeaning::Way way = HeaderMeaning::wayOf(flag);
+            if (way == HeaderMeaning::Way::Unknown)
+                return {Fault::Amount, QStringLiteral("入出金の別 '%1' から支払か預入か分かりません").arg(flag)};
+            payment = way == HeaderMeaning::Way::Payment;
+        }
+        (payment ? amounts.payment : amounts.receipt) = std::abs(amount->yen);
     } else {
         const auto payment = amountOf(cells[layout_.payment].trimmed(), QStringLiteral("支払金額"), refusal);
         if (!payment)
