@@ -106,11 +106,12 @@ bool namesDate(const QString& name)
 }
 
 // The description is looked for before the amounts, as 入出金内容 names the
-// words of a row and not its amount; a column of both directions (入出金)
+// words of a row and not its amount, and a payee (お支払先, 振込先名) whom it
+// was paid to; a column of both directions (入出金)
 // before either one, as it holds both their words.
 Meaning amountOrDescription(const QString& name)
 {
-    if (containsAny(name, {u"摘要", u"内容", u"詳細"}))
+    if (containsAny(name, {u"摘要", u"内容", u"詳細"}) || name.endsWith(u'先') || name.endsWith(u"先名"))
         return Meaning::Description;
     if (containsAny(name, {u"入出金", u"入払"}))
         return Meaning::SignedAmount;

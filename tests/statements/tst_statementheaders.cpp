@@ -68,6 +68,8 @@ void TestStatementHeaders::recognisesColumns_data()
     QTest::newRow("flags, numbers and ids among amounts")
         << "番号,日付,明細区分,取引区分,摘要,入出金明細ID,お引出し,お預入れ,入払区分,未資金化区分"
         << "見出しから判断 日付=日付 摘要=摘要 支払=お引出し 預入=お預入れ";
+    QTest::newRow("a payee is no amount") << "ご利用日,お支払先,振込先名,お支払金額,お預り金額"
+        << "見出しから判断 日付=ご利用日 摘要=お支払先+振込先名 支払=お支払金額 預入=お預り金額";
     QTest::newRow("a direction flag beside one amount") << "取引日,入出金区分,金額,摘要,残高"
         << "見出しから判断 日付=取引日 摘要=摘要 入出金=金額 入出金の別=入出金区分 残高=残高";
     QTest::newRow("two direction flags beside one amount") << "取引日,入出金区分,入払区分,金額,摘要" << "-";
