@@ -30,6 +30,7 @@ const QRegularExpression westernKanji(QStringLiteral(R"(^([0-9]{4})年([0-9]{1,2
 const QRegularExpression compact(QStringLiteral(R"(^([0-9]{4})([0-9]{2})([0-9]{2})$)"));
 // A month and day without the year, which some banks leave out.
 const QRegularExpression yearlessDate(QStringLiteral(R"(^([0-9]{1,2})(?:[/-]([0-9]{1,2})|月([0-9]{1,2})日)$)"));
+const QRegularExpression trailingTime(QStringLiteral(R"((?:\s+|T)[0-9]{1,2}:[0-9]{2}(?::[0-9]{2})?\s*$)"));
 // Anything in a line of text that may be a date with its year, to be read
 // as a date cell would be.
 const QRegularExpression dateWithin(
@@ -77,10 +78,12 @@ QString yearless(const QString& text)
 
 // Full-width digits, letters and separators, and the one-character era
 // names, read as their plain forms; blanks go, as some banks space an era
-// date out ("平成 30 年 07 月 20 日").
+// date out ("平成 30 年 07 月 20 日"). A time after the date ("2024/04/01
+// 12:34:56") goes first, before its blank could join it to the day.
 QString plain(const QString& printed)
 {
     QString text = printed.normalized(QString::NormalizationForm_KC);
+    text.remove(trailingTime);
     text.removeIf([](QChar c) { return c.isSpace(); });
     return text;
 }

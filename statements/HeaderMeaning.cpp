@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <QRegularExpression>
+
 namespace {
 
 using HeaderMeaning::Meaning;
@@ -105,6 +107,17 @@ bool namesDate(const QString& name)
     return containsAny(name, {u"日付", u"年月日"}) || name.endsWith(u'日') || name.endsWith(u"日時");
 }
 
+// 操作日(年), 操作日(月), 操作日(日): a date split over three columns, each
+// told by its note rather than its name.
+std::optional<Meaning> datePartByNote(const QString& name, const QString& word)
+{
+    static const QRegularExpression note(QStringLiteral("\\(\\s*([年月日])\\s*\\)\\s*$"));
+    const QRegularExpressionMatch match = note.match(name.normalized(QString::NormalizationForm_KC));
+    if (!match.hasMatch() || !namesDate(word))
+        return std::nullopt;
+    return datePart(match.captured(1));
+}
+
 // The description is looked for before the amounts, as 入出金内容 names the
 // words of a row and not its amount, and a payee (お支払先, 振込先名) whom it
 // was paid to; a column of both directions (入出金)
@@ -143,6 +156,8 @@ Meaning of(const QString& name)
     if (word.isEmpty() || namesNoValue(word))
         return Meaning::Other;
     if (const std::optional<Meaning> part = datePart(word))
+        return *part;
+    if (const std::optional<Meaning> part = datePartByNote(name, word))
         return *part;
     if (containsAny(word, {u"残高", u"現在高"}))
         return Meaning::Balance;

@@ -68,6 +68,11 @@ void TestStatementHeaders::recognisesColumns_data()
     QTest::newRow("flags, numbers and ids among amounts")
         << "番号,日付,明細区分,取引区分,摘要,入出金明細ID,お引出し,お預入れ,入払区分,未資金化区分"
         << "見出しから判断 日付=日付 摘要=摘要 支払=お引出し 預入=お預入れ";
+    QTest::newRow("a date split in three by notes, a time beside it")
+        << "操作日(年),操作日(月),操作日(日),操作時刻(時),操作時刻(分),取引順番号,摘要,お支払金額,お預り金額,残高,メモ"
+        << "見出しから判断 日付=操作日(年)+操作日(月)+操作日(日) 摘要=摘要 支払=お支払金額 預入=お預り金額 残高=残高";
+    QTest::newRow("a signed column before its description") << "取引日,入出金(円),残高(円),入出金内容"
+        << "見出しから判断 日付=取引日 摘要=入出金内容 入出金=入出金(円) 残高=残高(円)";
     QTest::newRow("a payee is no amount") << "ご利用日,お支払先,振込先名,お支払金額,お預り金額"
         << "見出しから判断 日付=ご利用日 摘要=お支払先+振込先名 支払=お支払金額 預入=お預り金額";
     QTest::newRow("a direction flag beside one amount") << "取引日,入出金区分,金額,摘要,残高"

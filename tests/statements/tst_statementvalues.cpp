@@ -83,6 +83,11 @@ void TestStatementValues::readsDates_data()
     QTest::newRow("no year, no such day") << "4/31" << "";
     QTest::newRow("no year, no 13th month") << "13/1" << "";
     QTest::newRow("month only") << "2024/4" << "";
+    QTest::newRow("date and time") << "2024/04/01 12:34:56" << "2024/04/01";
+    QTest::newRow("date and time in minutes") << "2024-4-1 9:05" << "2024/04/01";
+    QTest::newRow("date and time joined by T") << "2024-04-01T09:05:00" << "2024/04/01";
+    QTest::newRow("era date and time") << "R6.4.1 9:05" << "2024/04/01";
+    QTest::newRow("a time alone") << "12:34" << "";
 }
 
 void TestStatementValues::readsDates()
