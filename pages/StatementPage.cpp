@@ -414,7 +414,8 @@ void StatementPage::showSummary()
     }
     const ImportPlan* plan = preview_->plan();
     QString text = QStringLiteral("%1の明細 %2 行").arg(statement_->layout, Numbers::grouped(statement_->lines.size()));
-    text += plan ? QStringLiteral("(取込 %1 行)").arg(Numbers::grouped(plan->markedCount()))
+    const QString marked = plan && plan->opens() ? QStringLiteral("(取込 %1 行と繰越)") : QStringLiteral("(取込 %1 行)");
+    text += plan ? marked.arg(Numbers::grouped(plan->markedFileLines()))
                  : QStringLiteral("(口座明細と照らし合わせていません。口座IDでEnterｷｰを押してください)");
     if (statement_->newestFirst)
         text += QStringLiteral(" 新しい順の明細を古い順に並べました");
@@ -468,7 +469,7 @@ void StatementPage::importMarked()
     const QString agreement = plan.balanceVerdict();
     QString question = QStringLiteral("%1 の %2 行のうち %3 行を 口座 %4 %5 に追加します")
                            .arg(QFileInfo(readPath_).fileName(), Numbers::grouped(plan.statement().lines.size()),
-                                Numbers::grouped(marked - (plan.opens() ? 1 : 0)), account.id, account.name);
+                                Numbers::grouped(plan.markedFileLines()), account.id, account.name);
     if (const QString opening = plan.openingNote(); !opening.isEmpty())
         question += u'\n' + opening;
     if (ctx.dialogs.question(question) != Dialogs::Answer::Yes)

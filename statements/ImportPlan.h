@@ -61,6 +61,8 @@ public:
     const QString& account() const { return account_; }
     const std::vector<PlannedLine>& lines() const { return lines_; }
     int markedCount() const;
+    // The marked lines of the file, the opening line apart.
+    int markedFileLines() const { return markedCount() - (opens() ? 1 : 0); }
     // The line's description as the ledger would keep it.
     QString description(const PlannedLine& line) const;
     // 新規, 重複 with the matching CNT, 残高差 with the amount, or 除外 with

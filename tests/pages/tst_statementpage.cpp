@@ -366,6 +366,8 @@ void TestStatementPage::newAccountOpensAtTheBanksBalance()
     QCOMPARE(previewColumn(f, 0), (QStringList{"○", "○", "○"}));
     QCOMPARE(page(f).dg6->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("繰越"));
     QCOMPARE(page(f).m07lnL->text(), QStringLiteral("繰越: 新規 口座の繰越(銀行の最初の行の残高から)"));
+    QVERIFY2(page(f).m05smL->text().startsWith(QStringLiteral("見出しから判断の明細 2 行(取込 2 行と繰越)")),
+             qPrintable(page(f).m05smL->text()));
 
     importMarked();
     QCOMPARE(f.dialogs.shown.at(f.dialogs.shown.size() - 2).text,
