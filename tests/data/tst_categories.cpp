@@ -20,6 +20,7 @@ struct Fixture {
 
     sqlite3* db() const { return dm.csq.handle(); }
     QStringList rows(const QString& sql) const { return fixture::literalRows(db(), sql); }
+    QStringList ledgerRows() const { return rows(QStringLiteral("select rowid, * from AKZDTY")); }
     // The cursor of the page, open on what the page shows.
     Cursor& shown()
     {
@@ -235,14 +236,13 @@ void TestCategories::renameLeavesTheRows()
                                                         " (2, 1, '2024/01/06', 11, NULL, 0, '食料')"));
     Fixture f;
     f.schema.uqCdb();
-    const QString ledgerRows = QStringLiteral("select rowid, * from AKZDTY");
-    const QStringList before = f.rows(ledgerRows);
+    const QStringList before = f.ledgerRows();
     Cursor& shown = f.shown();
     QVERIFY(shown.locate(QStringLiteral("code"), QStringLiteral("11")));
 
     QCOMPARE(typedRow(shown, {QString(), QStringLiteral("食費")}), QStringLiteral("<no MavoError>"));
 
-    QCOMPARE(f.rows(ledgerRows), before);
+    QCOMPARE(f.ledgerRows(), before);
     for (const QString& code : f.rows(QStringLiteral("select KB from AKZDTY")))
         QCOMPARE(nameOf(f.dm.csq, code.toLongLong()), QStringLiteral("食費"));
     QCOMPARE(f.rows(QStringLiteral("select * from Categories where code = 11")),
@@ -333,15 +333,14 @@ void TestCategories::deletingLeavesTheRows()
                                                         " (2, 1, '2024/01/06', 5, 10, 10, '積立')"));
     Fixture f;
     f.schema.uqCdb();
-    const QString ledgerRows = QStringLiteral("select rowid, * from AKZDTY");
-    const QStringList before = f.rows(ledgerRows);
+    const QStringList before = f.ledgerRows();
     Cursor& shown = f.shown();
     QVERIFY(shown.locate(QStringLiteral("code"), QStringLiteral("11")));
     shown.remove();
     QVERIFY(shown.locate(QStringLiteral("code"), QStringLiteral("5")));
     shown.remove();
 
-    QCOMPARE(f.rows(ledgerRows), before);
+    QCOMPARE(f.ledgerRows(), before);
     QCOMPARE(nameOf(f.dm.csq, 11), QStringLiteral("<none>"));
     QCOMPARE(Categories::unnamedCodes(f.dm.csq), (std::vector<qint64>{5, 11}));
 }
