@@ -90,18 +90,19 @@ QString shownRows(const QString& columns)
         .arg(columns, unnamed);
 }
 
+// The grid measures the columns itself: none has a display width.
 TableStructure structure()
 {
-    const auto number = [](const char* name, const char* caption, int width) {
-        return ColumnStructure{QString::fromLatin1(name), QStringLiteral("Integer"), false, 0, width,
+    const auto number = [](const char* name, const char* caption) {
+        return ColumnStructure{QString::fromLatin1(name), QStringLiteral("Integer"), false, 0, 0,
                                QString::fromUtf8(caption)};
     };
-    const auto text = [](const char* name, int length, int width) {
-        return ColumnStructure{QString::fromLatin1(name), QStringLiteral("varchar"), true, length, width, {}};
+    const auto text = [](const char* name, int length) {
+        return ColumnStructure{QString::fromLatin1(name), QStringLiteral("varchar"), true, length, 0, {}};
     };
     return {QStringLiteral("Categories"),
-            {number("code", "区分", 6), text("name", 40, 20), text("grp", 40, 20), number("transfer", "振替", 4),
-             text("reading", 80, 24)}};
+            {number("code", "区分"), text("name", 40), text("grp", 40), number("transfer", "振替"),
+             text("reading", 80)}};
 }
 
 bool isEmptyText(const Value& value)

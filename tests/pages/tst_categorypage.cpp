@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "CategoryPage.h"
+#include "ChartPage.h"
 #include "Cursor.h"
 #include "DataGrid.h"
 #include "Keyboard.h"
@@ -206,7 +207,7 @@ void TestCategoryPage::pageHearsOfNewCodes()
     MainWindowFixture f;
     QVERIFY(startInCategories(f, QStringLiteral("1"), Code));
     f.window->pc->setCurrentWidget(f.window->ts7);
-    f.exec(QStringLiteral("insert into AKZDTY (CNT, KID, DT, KB, ZG, TYO) values (2, 1, '2024/01/05', 7, 5, 'x')"));
+    f.dm.csq.exec(QStringLiteral("insert into AKZDTY (CNT, KID, DT, KB, ZG, TYO) values (2, 1, '2024/01/05', 7, 5, 'x')"));
     QCOMPARE(f.window->ts8->unnamedL->text(), QString());
 
     f.window->pc->setCurrentWidget(f.window->ts8);
