@@ -6,6 +6,7 @@ Tdm::Tdm()
       qkg(csq, selects, QStringLiteral("qkg"), QStringLiteral("select * from AKZLST")),
       qgg(csq, selects, QStringLiteral("qgg"), QStringLiteral("select * from AKZGIO")),
       qzs(csq, selects, QStringLiteral("qzs"), QStringLiteral("select * from LKSZ")),
+      qhm(csq, selects, QStringLiteral("qhm"), QStringLiteral("select * from Categories")),
       qst(csq, selects, QStringLiteral("qst"), QStringLiteral("select * from AAATST order by cnt")),
       qw(csq, selects, QStringLiteral("qw"), QStringLiteral("select * from AAATST order by cnt")),
       backups(csq)
@@ -34,7 +35,7 @@ void Tdm::postEdits()
     }
 }
 
-std::array<Cursor*, 7> Tdm::cursors()
+std::array<Cursor*, 8> Tdm::cursors()
 {
-    return {&qkm, &qkl, &qkg, &qgg, &qzs, &qst, &qw};
+    return {&qkm, &qkl, &qkg, &qgg, &qzs, &qhm, &qst, &qw};
 }

@@ -40,6 +40,7 @@ public:
     Cursor qkg;  // a second view of the account list
     Cursor qgg;  // cash book rows
     Cursor qzs;  // balance summary rows
+    Cursor qhm;  // 費目, the names of the ledger's codes
     Cursor qst;  // structure rows of the current table
     Cursor qw;   // scratch for single queries
     Backups backups;  // the ledger's copies
@@ -53,5 +54,5 @@ signals:
     void changed(const TableChange& change);
 
 private:
-    std::array<Cursor*, 7> cursors();
+    std::array<Cursor*, 8> cursors();
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "Builder.h"
+#include "Categories.h"
 #include "CountIndex.h"
 #include "DataModule.h"
 #include "SqlText.h"
@@ -47,6 +48,8 @@ void Schema::ensureAll()
     }
     createCountIndex(dm_.csq, QStringLiteral("AKZDTY"));
     createCountIndex(dm_.csq, QStringLiteral("AKZGIO"));
+    // After the seed rows: the example row's 繰越 is the default's own.
+    Categories::ensure(dm_.csq);
 }
 
 void Schema::ensureTable()

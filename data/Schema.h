@@ -8,8 +8,8 @@ class Builder;
 class Tdm;
 
 // Connects to SQDB.DB in the current directory and makes sure that every
-// data table exists and holds at least one row, and that the tables kept in
-// CNT order have their index.
+// data table exists and holds at least one row, that the tables kept in CNT
+// order have their index, and that the ledger has its table of 費目.
 class Schema {
 public:
     using Hook = std::function<void()>;

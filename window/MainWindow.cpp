@@ -15,6 +15,7 @@
 
 #include "AccountListPage.h"
 #include "CashBookPage.h"
+#include "CategoryPage.h"
 #include "ChartPage.h"
 #include "Controls.h"
 #include "CopyList.h"
@@ -132,6 +133,7 @@ void TmavoF::buildPages()
     ts4 = new CsvPage(ctx_, pc);
     ts6 = new StatementPage(ctx_, pc);
     ts7 = new ChartPage(ctx_, pc);
+    ts8 = new CategoryPage(ctx_, pc);
     pc->addTab(ts5, QStringLiteral("現金出納"));
     pc->addTab(ts1, QStringLiteral("口座明細"));
     pc->addTab(ts2, QStringLiteral("残高集計"));
@@ -139,6 +141,7 @@ void TmavoF::buildPages()
     pc->addTab(ts4, QStringLiteral("CSV"));
     pc->addTab(ts6, QStringLiteral("明細取込"));
     pc->addTab(ts7, QStringLiteral("推移"));
+    pc->addTab(ts8, QStringLiteral("費目"));
     pc->setCurrentWidget(ts5);
     nameByTabs();
 }

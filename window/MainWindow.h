@@ -10,6 +10,7 @@
 
 class AccountListPage;
 class CashBookPage;
+class CategoryPage;
 class ChartPage;
 class CsvPage;
 class Dialogs;
@@ -59,6 +60,7 @@ public:
     CsvPage* ts4;
     StatementPage* ts6;
     ChartPage* ts7;
+    CategoryPage* ts8;
 
 protected:
     bool event(QEvent* event) override;

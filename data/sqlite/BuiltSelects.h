@@ -5,14 +5,17 @@
 
 #include <QString>
 
+#include "RowCheck.h"
 #include "Structure.h"
 
 // A SELECT the statement builder made: its text, the same statement reading
-// each row's rowid first, and the structure of the table it reads.
+// each row's rowid first, and the structure of the table it reads; a table
+// of the program's own may add the check its rows must pass.
 struct BuiltSelect {
     QString sql;
     QString sqlWithRowid;
     TableStructure structure;
+    RowCheck check = {};
 };
 
 // The latest SELECT the builder made for each table. The builder knows the

@@ -15,11 +15,12 @@ Value columnValue(const ColumnStructure& column, const QString& text)
         value.text = leftCharacters(text, column.length);
         return value;
     }
+    const QString& named = column.caption.isEmpty() ? column.name : column.caption;
     const std::optional<QString> amount = TypedAmount::read(text);
     if (!amount)
-        throw MavoError(TypedAmount::refusal(column.name, text));
+        throw MavoError(TypedAmount::refusal(named, text));
     if (!Numbers::isInt(*amount))
-        throw MavoError(TypedAmount::outOfRange(column.name, text));
+        throw MavoError(TypedAmount::outOfRange(named, text));
     value.kind = Value::Kind::Integer;
     value.integer = amount->toInt();
     value.text = QString::number(value.integer);

@@ -34,7 +34,10 @@ void Cursor::open()
     emit aboutToReload();
     rows_.take(std::move(first), built ? built->structure.table.toUpper() : QString());
     widths_.assign(rows_.names().size(), 0);
-    edit_.setTable(built && built->structure.columnCount() == fieldCount() ? built->structure : TableStructure{});
+    if (built && built->structure.columnCount() == fieldCount())
+        edit_.setTable(built->structure, built->check);
+    else
+        edit_.setTable({});
     open_ = true;
     emit reloaded();
 }

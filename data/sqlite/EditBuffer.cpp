@@ -68,14 +68,19 @@ int EditBuffer::post()
         drop();
         return row;
     }
-    const std::vector<Value> values = rows_.values(row);
+    const std::optional<qint64> stored = storedRowid();
+    std::vector<Value> values = rows_.values(row);
+    if (check_) {
+        values = check_(values, stored);
+        rows_.setValues(row, values);
+    }
     RowWriter writer(db_, table_);
     {
         const QScopedValueRollback ownWrite(writing_, true);
-        if (state_ == State::Insert)
-            rows_.setRowid(row, writer.insert(values));
+        if (stored)
+            writer.update(*stored, before_, values);
         else
-            writer.update(rows_.rows().rowid(row), before_, values);
+            rows_.setRowid(row, writer.insert(values));
     }
     rows_.noteWritten(rows_.rows().rowid(row));
     endEdit();
@@ -98,16 +103,25 @@ void EditBuffer::cancel()
 void EditBuffer::remove()
 {
     const int row = rows_.current();
-    if (state_ != State::Insert) {
+    if (const std::optional<qint64> stored = storedRowid()) {
         const QScopedValueRollback ownWrite(writing_, true);
-        RowWriter(db_, table_).remove(rows_.rows().rowid(row), state_ == State::Edit ? before_ : rows_.values(row));
+        RowWriter(db_, table_).remove(*stored, state_ == State::Edit ? before_ : rows_.values(row));
     }
     drop();
+}
+
+std::optional<qint64> EditBuffer::storedRowid() const
+{
+    const qint64 rowid = rows_.rows().rowid(rows_.current());
+    if (state_ == State::Insert || rowid == RowStore::notStored)
+        return std::nullopt;
+    return rowid;
 }
 
 void EditBuffer::clear()
 {
     table_ = {};
+    check_ = {};
     endEdit();
 }
 

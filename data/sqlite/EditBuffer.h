@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "RowCheck.h"
 #include "Structure.h"
 #include "Value.h"
 
@@ -24,8 +25,13 @@ public:
 
     EditBuffer(Connection& db, RowStretch& rows) : db_(db), rows_(rows) {}
 
-    // The table the rows are written to; none for rows that cannot be.
-    void setTable(const TableStructure& table) { table_ = table; }
+    // The table the rows are written to, none for rows that cannot be, and
+    // what it asks of a row before it is written.
+    void setTable(const TableStructure& table, RowCheck check = {})
+    {
+        table_ = table;
+        check_ = std::move(check);
+    }
     const TableStructure& table() const { return table_; }
     bool canWrite() const { return !table_.columns.empty(); }
     State state() const { return state_; }
@@ -39,10 +45,12 @@ public:
     // A new empty row, made current, at a position of the rows held.
     void add(int at);
     // Writes the pending row, or drops a new row left untouched; the
-    // position of a dropped row, -1 when none was dropped.
+    // position of a dropped row, -1 when none was dropped. A row the table
+    // does not hold is stored as a new one.
     int post();
     void cancel();
-    // Deletes the current row from the table; a new row is only dropped.
+    // Deletes the current row from the table; a row it does not hold is only
+    // dropped.
     void remove();
     // Forgets the edit with the rows it was made on.
     void clear();
@@ -54,10 +62,13 @@ signals:
 private:
     void drop();
     void endEdit();
+    // The rowid the current row is stored under; none for a new row.
+    std::optional<qint64> storedRowid() const;
 
     Connection& db_;
     RowStretch& rows_;
     TableStructure table_;
+    RowCheck check_;
     State state_ = State::Browse;
     // The current row as it was when its editing began.
     std::vector<Value> before_;

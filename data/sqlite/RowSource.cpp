@@ -22,6 +22,11 @@ const QRegularExpression& orderedByCount()
     return tail;
 }
 
+qint64 rowidOf(const Statement& statement)
+{
+    return statement.raw(0).kind == Value::Kind::Null ? RowStore::notStored : statement.integer(0);
+}
+
 }
 
 int compareKeys(const RowKey& a, const RowKey& b)
@@ -134,7 +139,7 @@ int RowSource::readOn(Statement& statement, RowStore& page, int count)
     const int firstField = withRowid_ ? 1 : 0;
     int read = 0;
     while ((count < 0 || read < count) && statement.step()) {
-        page.appendFrom(statement, firstField, withRowid_ ? statement.integer(0) : 0);
+        page.appendFrom(statement, firstField, withRowid_ ? rowidOf(statement) : 0);
         ++read;
     }
     return read;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <QByteArray>
@@ -19,6 +20,10 @@
 // page's records are copied to its end.
 class RowStore {
 public:
+    // The rowid of a row a result shows that its table does not hold (the
+    // select read none for it): an edit of it stores a new row.
+    static constexpr qint64 notStored = std::numeric_limits<qint64>::min();
+
     int size() const { return int(rows_.size()); }
     bool empty() const { return rows_.empty(); }
     // Drops every row; the rows to come have the given number of fields.

@@ -18,6 +18,7 @@ struct ColumnStructure {
     bool character = false;
     int length = 0;        // characters kept of a text; only character columns have one
     int displayWidth = 0;  // the grid's width of the column, in characters
+    QString caption;       // what a refusal calls the column, where its name is not the user's word
 };
 
 // The columns of one data table in structure-row order.

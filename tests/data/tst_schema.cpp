@@ -84,7 +84,7 @@ void TestSchema::createsAndSeeds()
     f.schema.uqCdb();
 
     QCOMPARE(fixture::tableNames(f.db()),
-             QStringList({"'AAATBN'", "'AAATST'", "'AKZDTY'", "'AKZGIO'", "'AKZLST'", "'LKSZ'"}));
+             QStringList({"'AAATBN'", "'AAATST'", "'AKZDTY'", "'AKZGIO'", "'AKZLST'", "'Categories'", "'LKSZ'"}));
     QCOMPARE(fixture::literalRows(
                  f.db(), QStringLiteral("select sql from sqlite_master where type = 'table' and name = '%1'").arg(table)),
              QStringList{u'\'' + definition + u'\''});
@@ -174,7 +174,8 @@ void TestSchema::filledTablesAreOnlyTested()
                  << QStringLiteral(" select * from ") + table + QStringLiteral(" limit 1 ");
     }
     expected << QStringLiteral("create index if not exists AKZDTY_CNT on AKZDTY (CNT)")
-             << QStringLiteral("create index if not exists AKZGIO_CNT on AKZGIO (CNT)");
+             << QStringLiteral("create index if not exists AKZGIO_CNT on AKZGIO (CNT)")
+             << QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'Categories'");
     QCOMPARE(statements, expected);
     QCOMPARE(f.hookCalls, 0);
 }
@@ -201,7 +202,7 @@ void TestSchema::tableUnderOtherCase()
     QVERIFY(statements.contains(QStringLiteral(" create table if not exists AKZGIO( CNT Integer,  DT nchar (10) ,  "
                                                "SG Integer,  NG Integer,  ZG Integer,  TYO nchar (60) ) ")));
     QCOMPARE(fixture::tableNames(f.db()),
-             QStringList({"'AAATBN'", "'AAATST'", "'AKZDTY'", "'AKZLST'", "'LKSZ'", "'akzgio'"}));
+             QStringList({"'AAATBN'", "'AAATST'", "'AKZDTY'", "'AKZLST'", "'Categories'", "'LKSZ'", "'akzgio'"}));
     QCOMPARE(f.rows(QStringLiteral("akzgio")), QStringList{"7,'2023/02/01',NULL,5,5,'mine'"});
     QCOMPARE(f.rows(QStringLiteral("AKZDTY")), seeds.value(QStringLiteral("AKZDTY")));
 }

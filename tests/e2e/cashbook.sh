@@ -26,7 +26,7 @@ close_mavo
 tables=$(sqlite3 "$db" "select group_concat(name, ',') from (select name from sqlite_master where type = 'table' order by name)")
 # TYOUSE and TYOYOMI, the descriptions' counts and readings, are made by the
 # first key typed into the description.
-[ "$tables" = "AAATBN,AAATST,AKZDTY,AKZGIO,AKZLST,LKSZ,TYOUSE,TYOYOMI" ] || fail "tables: $tables"
+[ "$tables" = "AAATBN,AAATST,AKZDTY,AKZGIO,AKZLST,Categories,LKSZ,TYOUSE,TYOYOMI" ] || fail "tables: $tables"
 seeds=$(sqlite3 "$db" "select (select count(*) from AKZDTY) || (select count(*) from AKZLST) || (select count(*) from LKSZ)")
 [ "$seeds" = "110" ] || fail "seed rows: $seeds"
 row=$(sqlite3 "$db" "select CNT, DT, quote(SG), quote(NG), ZG, TYO from AKZGIO order by CNT")

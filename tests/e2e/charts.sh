@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The 推移 page in the real program on a real screen: Ctrl+PgUp from the cash
-# book to the last page, a picture of the window, and the receipt and payment
+# The 推移 page in the real program on a real screen: Ctrl+PgUp twice from the
+# cash book to the page before the last, a picture of the window, and the receipt and payment
 # bars and the month marker found in it, so that the charts were drawn and
 # not an empty widget.
 # usage: charts.sh MAVO MAVO-NEWDB
@@ -19,7 +19,7 @@ sqlite3 "$db" "create table AKZLST (KID Integer, SD Integer, SYU nchar(10), KNAM
   insert into AKZGIO (CNT, DT, SG, NG, ZG) values (1, '2023/02/01', NULL, 50000, 50000);"
 
 start_mavo
-key ctrl+Prior          # wraps round to the last page
+key ctrl+Prior ctrl+Prior  # wraps round to the last page, 費目, then back to the charts
 key Escape Tab          # from its tab into the charts
 sleep 1
 shot="$work/charts.png"

@@ -61,7 +61,7 @@ listed=$(printf '%s\n' "${expected[@]}" | sort)
 [ "$installed" = "$listed" ] || fail "installed files differ from those named:"$'\n'"$(diff <(echo "$listed") <(echo "$installed"))"
 
 tables_of() { sqlite3 "$1" "select group_concat(name, ',') from (select name from sqlite_master where type = 'table' order by name)"; }
-all_tables="AAATBN,AAATST,AKZDTY,AKZGIO,AKZLST,LKSZ"
+all_tables="AAATBN,AAATST,AKZDTY,AKZGIO,AKZLST,Categories,LKSZ"
 
 # From the menu: a fresh ledger under XDG_DATA_HOME, the window of the
 # entry's class.

@@ -131,10 +131,11 @@ QString copied()
     return QGuiApplication::clipboard()->text();
 }
 
-// From the cash book to the last page with Ctrl+PgUp, then from its tab into
-// the charts.
+// From the cash book round to the charts, the page before the last, with
+// Ctrl+PgUp, then from its tab into the charts.
 void toCharts(MainWindowFixture& f)
 {
+    press(Qt::Key_PageUp, Qt::ControlModifier);
     press(Qt::Key_PageUp, Qt::ControlModifier);
     QCOMPARE(f.window->pc->currentWidget(), f.window->ts7);
     press(Qt::Key_Escape);
@@ -202,6 +203,7 @@ void TestChartPage::followsAChange()
     QList<Made> rows = madeRows();
     storeRows(f, rows);
     toCharts(f);
+    press(Qt::Key_PageDown, Qt::ControlModifier);
     press(Qt::Key_PageDown, Qt::ControlModifier);
 
     f.dm.csq.exec(QStringLiteral("insert into AKZGIO (CNT, DT, SG, NG, ZG) values (500, '%1', NULL, 9999, 9999)")

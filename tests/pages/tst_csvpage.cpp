@@ -592,7 +592,7 @@ void TestCsvPage::pendingGridEditGoesIntoTheCopy()
     QCOMPARE(copies.front().operation, QStringLiteral("CSV読込"));
     QCOMPARE(descriptionsIn(copies.front().path), QStringList{"'typed'"});
 
-    for (int n = 0; n < 3; ++n)
+    for (int n = 0; n < 4; ++n)
         press(Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(f.window->pc->currentWidget(), static_cast<QWidget*>(f.window->ts5));
     QCOMPARE(f.dm.qgg.recordCount(), 2);

@@ -119,6 +119,7 @@ void TestAccessibility::namesFromCaptions_data()
         << "c8rdB" << "読込" << "現金出納表 現金.CSV AKZGIO";
     QTest::newRow("cash book grid") << "dg4" << "現金出納" << "";
     QTest::newRow("account list grid") << "dg3" << "口座編集" << "";
+    QTest::newRow("categories grid") << "dg8" << "費目" << "";
     QTest::newRow("mode label, by its text") << "d10modL" << "新規" << "";
 }
 
@@ -155,6 +156,7 @@ void TestAccessibility::gridsAnnounceColumnTitles_data()
     QTest::newRow("summary") << "dg2" << QStringList{"SD", "KID", "口座名", "日付", "残高", "摘要", "SDT"};
     QTest::newRow("account list")
         << "dg3" << QStringList{"KID", "SD", "種別", "口座名", "支店番号", "口座番号", "備考"};
+    QTest::newRow("categories") << "dg8" << QStringList{"区分", "費目", "大費目", "振替", "読み"};
 }
 
 void TestAccessibility::gridsAnnounceColumnTitles()
@@ -188,7 +190,7 @@ void TestAccessibility::gridsAnnounceColumnTitles()
 void TestAccessibility::pageTabsAreNamed()
 {
     QCOMPARE(childNames(f->window->findChild<QTabBar*>(), QAccessible::PageTab),
-             (QStringList{"現金出納", "口座明細", "残高集計", "口座編集", "CSV", "明細取込", "推移"}));
+             (QStringList{"現金出納", "口座明細", "残高集計", "口座編集", "CSV", "明細取込", "推移", "費目"}));
 }
 
 QTEST_MAIN(TestAccessibility)

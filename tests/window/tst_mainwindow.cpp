@@ -518,7 +518,7 @@ void TestMainWindow::pageKeysWorkFromEveryControl_data()
     const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
     QTest::newRow("cash book date, Ctrl+Tab") << 0 << "d12dtE" << int(Qt::Key_Tab) << ctrl << 1;
     QTest::newRow("cash book grid, Ctrl+Tab") << 0 << "dg4" << int(Qt::Key_Tab) << ctrl << 1;
-    QTest::newRow("cash book grid, Ctrl+Shift+Tab") << 0 << "dg4" << int(Qt::Key_Backtab) << ctrlShift << 6;
+    QTest::newRow("cash book grid, Ctrl+Shift+Tab") << 0 << "dg4" << int(Qt::Key_Backtab) << ctrlShift << 7;
     QTest::newRow("ledger grid, Ctrl+PgDown") << 1 << "dg1" << int(Qt::Key_PageDown) << ctrl << 2;
     QTest::newRow("ledger account id, Ctrl+PgUp") << 1 << "a01idE" << int(Qt::Key_PageUp) << ctrl << 0;
     QTest::newRow("summary grid, Ctrl+PgUp") << 2 << "dg2" << int(Qt::Key_PageUp) << ctrl << 1;
@@ -527,7 +527,8 @@ void TestMainWindow::pageKeysWorkFromEveryControl_data()
     QTest::newRow("account list cell editor, Ctrl+PgDown") << 3 << "editor" << int(Qt::Key_PageDown) << ctrl << 4;
     QTest::newRow("csv button, Ctrl+Tab") << 4 << "c8rdB" << int(Qt::Key_Tab) << ctrl << 5;
     QTest::newRow("close button, Ctrl+PgDown") << 4 << "BitBtn1" << int(Qt::Key_PageDown) << ctrl << 5;
-    QTest::newRow("charts, Ctrl+Tab") << 6 << "e02chG" << int(Qt::Key_Tab) << ctrl << 0;
+    QTest::newRow("charts, Ctrl+Tab") << 6 << "e02chG" << int(Qt::Key_Tab) << ctrl << 7;
+    QTest::newRow("categories grid, Ctrl+Tab") << 7 << "dg8" << int(Qt::Key_Tab) << ctrl << 0;
     QTest::newRow("charts, Ctrl+PgUp") << 6 << "e02chG" << int(Qt::Key_PageUp) << ctrl << 5;
 }
 
