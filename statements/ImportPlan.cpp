@@ -40,23 +40,31 @@ ImportPlan::ImportPlan(std::shared_ptr<const BankStatement> statement, AccountRo
     rebalance();
 }
 
+// An account with rows carries its own balance on; one whose rows all lie
+// after the statement says nothing of the balance before it.
 void ImportPlan::open(AccountRows& rows)
 {
     const auto first = std::find_if(lines_.begin(), lines_.end(), [](const PlannedLine& line) { return line.readable(); });
     if (first == lines_.end())
         return;
-    if (!rows.isEmpty()) {
-        const auto latest = std::max_element(lines_.begin(), lines_.end(), [](const PlannedLine& a, const PlannedLine& b) {
-            return a.line->date < b.line->date;
-        });
-        accountLater_ = !rows.firstDate().isEmpty() && latest->line->date < rows.firstDate();
+    if (rows.isEmpty()) {
+        addOpening(*first->line, rows);
         return;
     }
-    const StatementLine& line = *first->line;
-    const QDate day = QDate::fromString(line.date, QStringLiteral("yyyy/MM/dd")).addDays(-1);
-    if (!line.bankBalance || !day.isValid())
+    const auto latest = std::max_element(lines_.begin(), lines_.end(), [](const PlannedLine& a, const PlannedLine& b) {
+        return a.line->date < b.line->date;
+    });
+    accountLater_ = !rows.firstDate().isEmpty() && latest->line->date < rows.firstDate();
+}
+
+// The balance before the bank's first line read: its balance less what it
+// moved, the day before it.
+void ImportPlan::addOpening(const StatementLine& first, AccountRows& rows)
+{
+    const QDate day = QDate::fromString(first.date, QStringLiteral("yyyy/MM/dd")).addDays(-1);
+    if (!first.bankBalance || !day.isValid())
         return;
-    const qint64 before = *line.bankBalance - line.receipt + line.payment;
+    const qint64 before = *first.bankBalance - first.receipt + first.payment;
     if (before == 0)
         return;
     opening_ = std::make_unique<StatementLine>();

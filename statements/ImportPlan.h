@@ -98,6 +98,7 @@ public:
 
 private:
     void open(AccountRows& rows);
+    void addOpening(const StatementLine& first, AccountRows& rows);
     // Where the lines of the file begin, after the opening line.
     size_t firstFileLine() const { return opening_ ? 1 : 0; }
     void rebalance();
